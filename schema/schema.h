@@ -1,0 +1,3 @@
+#pragma once
+// The lesson content format: JSON values, readers and the pretty writer.
+#include "schema/json_value.h"
