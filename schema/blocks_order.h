@@ -1,0 +1,36 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "schema/block_parts.h"
+
+namespace tessaloom {
+
+// Items the learner puts in order; correct_order lists item ids and is not
+// checked against the items.
+struct DragOrderBlock {
+    std::string id;
+    Version version;
+    std::string prompt;
+    std::vector<DragItem> items;
+    std::vector<std::string> correct_order;
+    std::optional<std::string> explanation;
+    friend bool operator==(const DragOrderBlock&, const DragOrderBlock&) = default;
+};
+
+// A range control; the numbers are not related to one another by the format.
+struct SliderExploreBlock {
+    std::string id;
+    Version version;
+    std::string prompt;
+    double min = 0.0;
+    double max = 0.0;
+    double step = 0.0;
+    std::pair<double, double> target_range{0.0, 0.0};  // low end first
+    friend bool operator==(const SliderExploreBlock&, const SliderExploreBlock&) = default;
+};
+
+}  // namespace tessaloom
