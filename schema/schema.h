@@ -9,3 +9,4 @@
 #include "schema/block.h"
 #include "schema/concept.h"
 #include "schema/lesson.h"
+#include "schema/block_values.h"
