@@ -1,0 +1,143 @@
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <fstream>
+#include <sstream>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "platform/atomic_file.h"
+
+namespace tessaloom {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string read_all(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+std::vector<std::string> names_in(const fs::path& folder) {
+    std::vector<std::string> out;
+    for (const auto& e : fs::directory_iterator(folder)) out.push_back(e.path().filename().string());
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+class AtomicFile : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char tmpl[] = "/tmp/tessaloom-atomic-XXXXXX";
+        ASSERT_NE(mkdtemp(tmpl), nullptr);
+        dir_ = tmpl;
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+    fs::path dir_;
+};
+
+TEST_F(AtomicFile, CreatesMissingFoldersAndWritesExactBytes) {
+    fs::path dest = dir_ / "a" / "b" / "lesson.json";
+    ASSERT_TRUE(atomic_replace_file(dest, std::string("{\n  \"x\": \"ế\"\n}")));
+    EXPECT_EQ(read_all(dest), "{\n  \"x\": \"ế\"\n}");
+    EXPECT_EQ(names_in(dest.parent_path()), std::vector<std::string>{"lesson.json"});
+}
+
+TEST_F(AtomicFile, ReplacesAnExistingFileWhole) {
+    fs::path dest = dir_ / "lesson.json";
+    std::ofstream(dest) << std::string(10'000, 'o');
+    ASSERT_TRUE(atomic_replace_file(dest, "new"));
+    EXPECT_EQ(read_all(dest), "new");
+    EXPECT_EQ(names_in(dir_), std::vector<std::string>{"lesson.json"});
+}
+
+TEST_F(AtomicFile, GivesTheOrdinaryModeOfANewFile) {
+    mode_t old_mask = umask(022);
+    fs::path dest = dir_ / "m.json";
+    ASSERT_TRUE(atomic_replace_file(dest, "x"));
+    struct stat st{};
+    ASSERT_EQ(stat(dest.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0644u);
+    umask(077);
+    ASSERT_TRUE(atomic_replace_file(dest, "y"));
+    ASSERT_EQ(stat(dest.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    umask(old_mask);
+}
+
+TEST_F(AtomicFile, BareFileNameGoesToTheCurrentFolder) {
+    fs::path before = fs::current_path();
+    fs::current_path(dir_);
+    auto r = atomic_replace_file("bare.json", "z");
+    fs::current_path(before);
+    ASSERT_TRUE(r) << r.error();
+    EXPECT_EQ(read_all(dir_ / "bare.json"), "z");
+}
+
+TEST_F(AtomicFile, FailedRenameLeavesTheDestinationAndNoTemporaryFile) {
+    fs::path dest = dir_ / "taken.json";
+    fs::create_directory(dest);
+    std::ofstream(dest / "inside") << "keep";
+    auto r = atomic_replace_file(dest, "new");
+    ASSERT_FALSE(r);
+    EXPECT_EQ(r.error(), "Is a directory (os error 21)");
+    EXPECT_EQ(read_all(dest / "inside"), "keep");
+    EXPECT_EQ(names_in(dir_), std::vector<std::string>{"taken.json"});
+}
+
+TEST_F(AtomicFile, FolderThatCannotBeCreatedIsAnOsError) {
+    std::ofstream(dir_ / "file") << "x";
+    auto r = atomic_replace_file(dir_ / "file" / "sub" / "l.json", "x");
+    ASSERT_FALSE(r);
+    EXPECT_EQ(r.error(), "Not a directory (os error 20)");
+}
+
+TEST_F(AtomicFile, UnwritableFolderNamesTheTemporaryPath) {
+    if (geteuid() == 0) GTEST_SKIP() << "root writes anywhere";
+    fs::path ro = dir_ / "ro";
+    fs::create_directory(ro);
+    fs::permissions(ro, fs::perms::owner_read | fs::perms::owner_exec);
+    auto r = atomic_replace_file(ro / "l.json", "x");
+    fs::permissions(ro, fs::perms::owner_all);
+    ASSERT_FALSE(r);
+    EXPECT_TRUE(r.error().starts_with("Permission denied (os error 13) at path \"" + (ro / ".tmp").string()))
+        << r.error();
+}
+
+// A write that the system refuses (here: beyond the file-size limit) removes
+// the temporary file, keeps the old destination and names the temporary path.
+TEST_F(AtomicFile, FailedWriteRemovesTheTemporaryFile) {
+    fs::path dest = dir_ / "lesson.json";
+    std::ofstream(dest) << "old";
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        close(fds[0]);
+        signal(SIGXFSZ, SIG_IGN);
+        rlimit lim{16, 16};
+        setrlimit(RLIMIT_FSIZE, &lim);
+        auto r = atomic_replace_file(dest, std::string(4096, 'n'));
+        std::string msg = r ? "ok" : r.error();
+        (void)!write(fds[1], msg.data(), msg.size());
+        _exit(0);
+    }
+    close(fds[1]);
+    std::string msg;
+    char buf[512];
+    for (ssize_t n; (n = read(fds[0], buf, sizeof buf)) > 0;) msg.append(buf, static_cast<std::size_t>(n));
+    close(fds[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    EXPECT_TRUE(msg.starts_with("File too large (os error 27) at path \"" + (dir_ / ".tmp").string())) << msg;
+    EXPECT_EQ(read_all(dest), "old");
+    EXPECT_EQ(names_in(dir_), std::vector<std::string>{"lesson.json"});
+}
+
+}  // namespace
+}  // namespace tessaloom
