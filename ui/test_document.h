@@ -1,0 +1,110 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "ui/document.h"
+
+namespace tessaloom::ui {
+
+// An in-memory page for tests: applies edits like the bridge does, can be
+// queried and serialised, and sends events the way a browser would:
+// bubbling from the target up to the container, honouring the listeners'
+// stop-propagation and prevent-default flags, and emulating the default
+// actions the views rely on (a click on a check box or radio toggles it and
+// then fires input and change; a click inside a label that is not on its
+// control reaches the control; typing sets the value and fires input).
+// Malformed edits (unknown ids, a node inserted into itself, ...) are
+// recorded in errors() instead of crashing.
+// Modifier keys held during a key press.
+struct KeyMods {
+    bool ctrl = false, shift = false, alt = false, meta = false;
+};
+
+class TestDocument : public Document {
+public:
+    TestDocument();
+    void apply(std::span<const Edit> edits) override;
+    void attach(Runtime& rt) override;
+
+    // ---- queries (element ids are the node ids of the edit list) --------
+    bool exists(NodeId n) const;
+    std::optional<NodeId> by_id(std::string_view html_id) const;  // the "id" attribute
+    NodeId get(std::string_view html_id) const;                   // by_id, or 0 when absent
+    std::vector<NodeId> by_class(std::string_view cls) const;     // document order
+    std::vector<NodeId> by_tag(std::string_view tag) const;
+    // Elements whose own text (text-node children) equals `text`.
+    std::vector<NodeId> by_text(std::string_view text) const;
+    std::string tag(NodeId n) const;
+    std::optional<std::string> attr(NodeId n, std::string_view name) const;
+    bool has_class(NodeId n, std::string_view cls) const;
+    std::string text_content(NodeId n) const;
+    std::vector<NodeId> children(NodeId n) const;
+    std::optional<NodeId> parent(NodeId n) const;
+    std::string value(NodeId n) const;
+    bool checked(NodeId n) const;
+    std::optional<NodeId> focused() const;
+    bool listens(NodeId n, std::string_view type) const;
+    // The page as HTML text (children of the container); text escaped.
+    std::string html() const;
+    std::string html(NodeId n) const;
+
+    // ---- what happened -------------------------------------------------
+    const std::vector<std::string>& errors() const { return errors_; }
+    // Edits applied since the last clear_log().
+    const std::vector<Edit>& log() const { return log_; }
+    void clear_log() { log_.clear(); }
+    std::size_t count(Edit::Op op) const;
+
+    // ---- events (sent to the attached runtime, one message per listener
+    // reached; each returns true unless a listener prevented the default) --
+    bool click(NodeId n);
+    bool input(NodeId n, std::string text);  // sets the value, fires input
+    bool change(NodeId n, std::string value);  // sets the value, fires change
+    bool keydown(NodeId n, std::string key, KeyMods mods = {});
+    bool drag_start(NodeId n);
+    bool drag_over(NodeId n);
+    bool drop(NodeId n);
+    bool drag_end(NodeId n);
+    bool mouse_enter(NodeId n);  // does not bubble
+
+private:
+    struct DNode {
+        bool is_text = false;
+        std::string tag;
+        std::string text;  // text nodes; a style element's sheet
+        std::vector<std::pair<std::string, std::string>> attrs;
+        std::string value;
+        bool checked = false;
+        struct Listen {
+            bool prevent_default = false;
+            bool stop_propagation = false;
+        };
+        std::map<std::string, Listen, std::less<>> listeners;
+        std::optional<NodeId> parent;
+        std::vector<NodeId> children;
+    };
+    const DNode* find(NodeId n) const;
+    DNode* find(NodeId n);
+    void detach(NodeId n);
+    void forget(NodeId n);
+    void err(std::string s);
+    bool fire(NodeId target, const std::string& type, bool bubbles, KeyMods mods = {},
+              std::string key = {});
+    bool is_ancestor(NodeId a, NodeId n) const;
+    void walk(NodeId n, const std::function<void(NodeId)>& f) const;
+    void write_html(NodeId n, std::string& out) const;
+
+    std::map<NodeId, DNode> nodes_;
+    std::vector<std::string> errors_;
+    std::vector<Edit> log_;
+    std::optional<NodeId> focused_;
+    Runtime* rt_ = nullptr;
+};
+
+}  // namespace tessaloom::ui
