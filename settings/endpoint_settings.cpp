@@ -1,0 +1,197 @@
+#include "settings/endpoint_settings.h"
+
+#include <cerrno>
+#include <fstream>
+#include <iterator>
+#include <system_error>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/home.h"
+#include "platform/os_error.h"
+#include "platform/process.h"
+#include "schema/text_reader.h"
+#include "schema/utf8.h"
+#include "schema/value_readers.h"
+
+namespace tessaloom {
+
+namespace fs = std::filesystem;
+
+Settings Settings::default_() {
+    return Settings{std::string(kDefaultBaseUrl), "", std::string(kDefaultModel), std::nullopt};
+}
+
+fs::path settings_path() { return home_folder() / ".tessaloom" / "settings.json"; }
+
+namespace {
+
+void append_json_string(std::string& out, std::string_view s) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    out += '"';
+    for (char ch : s) {
+        auto c = static_cast<unsigned char>(ch);
+        switch (c) {
+        case '"': out += "\\\""; break;
+        case '\\': out += "\\\\"; break;
+        case '\n': out += "\\n"; break;
+        case '\r': out += "\\r"; break;
+        case '\t': out += "\\t"; break;
+        case '\b': out += "\\b"; break;
+        case '\f': out += "\\f"; break;
+        default:
+            if (c < 0x20) {
+                out += "\\u00";
+                out += kHex[c >> 4];
+                out += kHex[c & 15];
+            } else {
+                out += ch;
+            }
+        }
+    }
+    out += '"';
+}
+
+std::optional<std::string> read_whole_file(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad()) return std::nullopt;
+    return text;
+}
+
+// Creates the folder and its missing ancestors; a folder made here is
+// private to the user, since it will hold the API key.
+std::expected<void, std::string> make_private_folder(const fs::path& folder) {
+    if (folder.empty()) return {};
+    std::error_code ec;
+    if (fs::is_directory(folder, ec)) return {};
+    if (auto made = make_private_folder(folder.parent_path()); !made) return made;
+    if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) return std::unexpected(os_error_text(errno));
+    if (!fs::is_directory(folder, ec)) return std::unexpected(os_error_text(ENOTDIR));
+    return {};
+}
+
+constexpr std::string_view kKeys[] = {"base_url", "api_key", "model", "python_path"};
+
+// Unlike the lesson records, the settings record skips keys it does not
+// declare, so that an older program reads a newer file.
+ReadResult<Settings> read_settings_object(TextReader& r) {
+    Settings s;
+    bool seen[4] = {};
+    TRY(r.begin_object());
+    for (bool first = true;; first = false) {
+        if (!TRY(r.object_has_next(first))) break;
+        std::string key(TRY(r.read_key()));
+        TRY(r.read_colon());
+        std::size_t i = 0;
+        while (i < 4 && kKeys[i] != key) ++i;
+        if (i == 4) {
+            TRY(r.skip_value());
+            continue;
+        }
+        if (seen[i]) return std::unexpected(r.error_here("duplicate field `" + key + "`"));
+        seen[i] = true;
+        switch (i) {
+        case 0: s.base_url = TRY(read_string(r)); break;
+        case 1: s.api_key = TRY(read_string(r)); break;
+        case 2: s.model = TRY(read_string(r)); break;
+        default: s.python_path = TRY(read_optional_string(r)); break;
+        }
+    }
+    TRY(r.end_object());
+    for (std::size_t i = 0; i < 3; ++i)
+        if (!seen[i]) return std::unexpected(r.error_here("missing field `" + std::string(kKeys[i]) + "`"));
+    return s;
+}
+
+// The positional form: the four values in field order.
+ReadResult<Settings> read_settings_array(TextReader& r) {
+    Settings s;
+    TRY(r.begin_array());
+    std::string* texts[] = {&s.base_url, &s.api_key, &s.model};
+    std::size_t n = 0;
+    for (bool first = true;; first = false) {
+        if (!TRY(r.array_has_next(first))) break;
+        if (n < 3) *texts[n] = TRY(read_string(r));
+        else if (n == 3) s.python_path = TRY(read_optional_string(r));
+        else return std::unexpected(r.error_here("invalid length, expected 4 elements in sequence"));
+        ++n;
+    }
+    TRY(r.end_array());
+    if (n != 4)
+        return std::unexpected(
+            r.error_here("invalid length " + std::to_string(n) + ", expected struct Settings with 4 elements"));
+    return s;
+}
+
+}  // namespace
+
+std::expected<Settings, std::string> read_settings_text(std::string_view text) {
+    TextReader r(text);
+    ReadResult<Settings> s = r.peek() == '[' ? read_settings_array(r) : read_settings_object(r);
+    if (s) {
+        if (auto end = r.finish(); !end) s = std::unexpected(end.error());
+    }
+    if (!s) return std::unexpected(s.error().text());
+    return *s;
+}
+
+std::string settings_file_text(const Settings& s) {
+    std::string out = "{\n  \"base_url\": ";
+    append_json_string(out, s.base_url);
+    out += ",\n  \"api_key\": ";
+    append_json_string(out, s.api_key);
+    out += ",\n  \"model\": ";
+    append_json_string(out, s.model);
+    out += ",\n  \"python_path\": ";
+    if (s.python_path) append_json_string(out, *s.python_path);
+    else out += "null";
+    out += "\n}";
+    return out;
+}
+
+Settings load_settings_from(const fs::path& file, const EnvLookup& env) {
+    if (auto text = read_whole_file(file); text && is_valid_utf8(*text)) {
+        if (auto s = read_settings_text(*text)) return *s;
+    }
+    Settings s = Settings::default_();
+    if (env) {
+        if (auto v = env("LLM_BASE_URL")) s.base_url = *v;
+        if (auto v = env("LLM_API_KEY")) s.api_key = *v;
+        if (auto v = env("LLM_MODEL")) s.model = *v;
+    }
+    return s;
+}
+
+Settings load_settings() { return load_settings_from(settings_path(), process_env); }
+
+// The file holds the API key: it is written to a private temporary file
+// beside the target and renamed into place, so a crash mid-write never
+// leaves a truncated settings file and the key is never readable by others.
+std::expected<void, std::string> save_settings_to(const fs::path& file, const Settings& settings) {
+    fs::path folder = file.parent_path();
+    if (auto made = make_private_folder(folder); !made) return made;
+
+    std::string tmpl = ((folder.empty() ? fs::path(".") : folder) / ".settings.json.XXXXXX").string();
+    int fd = ::mkostemp(tmpl.data(), O_CLOEXEC);  // mode 0600
+    if (fd < 0) return std::unexpected(os_error_text(errno));
+    UniqueFd owned(fd);
+    auto fail = [&](int err) -> std::expected<void, std::string> {
+        ::unlink(tmpl.c_str());
+        return std::unexpected(os_error_text(err));
+    };
+    if (auto w = write_all(fd, settings_file_text(settings)); !w) return fail(w.error());
+    if (::fsync(fd) != 0) return fail(errno);
+    if (::close(owned.release()) != 0) return fail(errno);
+    if (::rename(tmpl.c_str(), file.c_str()) != 0) return fail(errno);
+    return {};
+}
+
+std::expected<void, std::string> save_settings(const Settings& settings) {
+    return save_settings_to(settings_path(), settings);
+}
+
+}  // namespace tessaloom
