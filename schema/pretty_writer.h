@@ -25,6 +25,7 @@
 //
 // A value is due after begin (depth 0), after key(), or after element().
 
+#include <array>
 #include <cstdint>
 #include <expected>
 #include <functional>
