@@ -1,0 +1,159 @@
+#include <fstream>
+#include <map>
+#include <optional>
+#include <sstream>
+#include <string>
+
+#include <sys/stat.h>
+
+#include <gtest/gtest.h>
+
+#include "settings/settings.h"
+#include "temp_dir.h"
+
+namespace tessaloom {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::TempDir;
+
+EnvLookup env_of(std::map<std::string, std::string> vars) {
+    return [vars = std::move(vars)](std::string_view name) -> std::optional<std::string> {
+        auto it = vars.find(std::string(name));
+        if (it == vars.end()) return std::nullopt;
+        return it->second;
+    };
+}
+
+std::string read_file(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+const std::map<std::string, std::string> kAllEnv = {
+    {"LLM_BASE_URL", "https://env.example/v1"}, {"LLM_API_KEY", "env-key"}, {"LLM_MODEL", "env-model"}};
+
+struct PrecedenceCase {
+    const char* name;
+    std::optional<std::string> file;  // absent: no file
+    std::map<std::string, std::string> env;
+    Settings expected;
+};
+
+TEST(LoadSettings, FileFirstThenEnvironmentThenDefaults) {
+    const Settings d = Settings::default_();
+    const std::string valid =
+        R"({"base_url": "https://file/v1", "api_key": "fk", "model": "fm", "python_path": "/opt/py"})";
+    const PrecedenceCase cases[] = {
+        {"nothing", std::nullopt, {}, d},
+        {"env only", std::nullopt, kAllEnv, {"https://env.example/v1", "env-key", "env-model", std::nullopt}},
+        {"env partly", std::nullopt, {{"LLM_MODEL", ""}}, {d.base_url, "", "", std::nullopt}},
+        {"valid file beats env", valid, kAllEnv, {"https://file/v1", "fk", "fm", "/opt/py"}},
+        {"no model: file ignored", R"({"base_url": "b", "api_key": "k"})", {{"LLM_API_KEY", "e"}},
+         {d.base_url, "e", d.model, std::nullopt}},
+        {"repeated key", R"({"base_url": "b", "api_key": "k", "api_key": "k", "model": "m"})", {},
+         d},
+        {"wrong type", R"({"base_url": "b", "api_key": 5, "model": "m"})", {}, d},
+        {"not json", "{", kAllEnv, {"https://env.example/v1", "env-key", "env-model", std::nullopt}},
+        {"trailing text", R"({"base_url": "b", "api_key": "k", "model": "m"} x)", {}, d},
+        {"not utf-8", "{\"base_url\": \"\xff\", \"api_key\": \"k\", \"model\": \"m\"}", {}, d},
+        {"extra key skipped", R"({"base_url": "b", "extra": {"deep": [1, null]}, "api_key": "k", "model": "m"})",
+         kAllEnv, {"b", "k", "m", std::nullopt}},
+        {"null python_path", R"({"base_url": "b", "api_key": "k", "model": "m", "python_path": null})", {},
+         {"b", "k", "m", std::nullopt}},
+        {"empty python_path", R"({"base_url": "b", "api_key": "k", "model": "m", "python_path": ""})", {},
+         {"b", "k", "m", ""}},
+        {"array form", R"(["b", "k", "m", null])", {}, {"b", "k", "m", std::nullopt}},
+        {"array too short", R"(["b", "k", "m"])", {}, d},
+        {"an array of five", R"(["b", "k", "m", null, 1])", {}, d},
+        {"surrounded by blanks", " \n{\"base_url\": \"b\", \"api_key\": \"k\", \"model\": \"m\"}\n\n", {},
+         {"b", "k", "m", std::nullopt}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        fs::path file = dir.path() / ".tessaloom" / "settings.json";
+        if (c.file) dir.write(".tessaloom/settings.json", *c.file);
+        EXPECT_EQ(load_settings_from(file, env_of(c.env)), c.expected);
+    }
+}
+
+TEST(LoadSettings, DefaultsAreTheDocumentedOnes) {
+    Settings d = Settings::default_();
+    EXPECT_TRUE(d.base_url.starts_with("https://"));
+    EXPECT_TRUE(d.base_url.ends_with("/v1"));
+    EXPECT_EQ(d.api_key, "");
+    EXPECT_EQ(d.model, "orvo-coder");
+    EXPECT_EQ(d.python_path, std::nullopt);
+}
+
+TEST(SaveSettings, WritesTheExactLayout) {
+    TempDir dir;
+    fs::path file = dir.path() / ".tessaloom" / "settings.json";
+    Settings s{"https://x/v1", "k\"\\\n\x01", "Mô hình", std::nullopt};
+    ASSERT_TRUE(save_settings_to(file, s));
+    const std::string expected =
+        "{\n"
+        "  \"base_url\": \"https://x/v1\",\n"
+        "  \"api_key\": \"k\\\"\\\\\\n\\u0001\",\n"
+        "  \"model\": \"Mô hình\",\n"
+        "  \"python_path\": null\n"
+        "}";
+    EXPECT_EQ(read_file(file), expected);
+    ASSERT_TRUE(save_settings_to(file, s));
+    EXPECT_EQ(read_file(file), expected) << "saving twice gives the same bytes";
+
+    s.python_path = "/usr/bin/python3";
+    ASSERT_TRUE(save_settings_to(file, s));
+    EXPECT_EQ(load_settings_from(file, {}), s) << "what is written reads back";
+}
+
+TEST(SaveSettings, KeepsTheKeyPrivateAndReplacesAtomically) {
+    TempDir dir;
+    fs::path file = dir.path() / ".tessaloom" / "settings.json";
+    ASSERT_TRUE(save_settings_to(file, Settings::default_()));
+    ASSERT_TRUE(save_settings_to(file, Settings{"b", "secret", "m", std::nullopt}));
+    struct stat st {};
+    ASSERT_EQ(::stat(file.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    ASSERT_EQ(::stat(file.parent_path().c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+    int entries = 0;
+    for ([[maybe_unused]] const auto& e : fs::directory_iterator(file.parent_path())) ++entries;
+    EXPECT_EQ(entries, 1) << "no temporary file is left behind";
+}
+
+TEST(SaveSettings, ReportsTheSystemMessageAndKeepsTheOldFile) {
+    TempDir dir;
+    dir.write("blocker", "a file where the folder should be");
+    auto r = save_settings_to(dir.path() / "blocker" / "settings.json", Settings::default_());
+    ASSERT_FALSE(r);
+    EXPECT_EQ(r.error(), "Not a directory (os error 20)");
+
+    fs::path file = dir.path() / ".tessaloom" / "settings.json";
+    Settings old{"b", "k", "m", std::nullopt};
+    ASSERT_TRUE(save_settings_to(file, old));
+    if (::geteuid() != 0) {  // root writes through any mode
+        fs::permissions(file.parent_path(), fs::perms::owner_read | fs::perms::owner_exec);
+        auto denied = save_settings_to(file, Settings::default_());
+        fs::permissions(file.parent_path(), fs::perms::owner_all);
+        ASSERT_FALSE(denied);
+        EXPECT_EQ(denied.error(), "Permission denied (os error 13)");
+        EXPECT_EQ(load_settings_from(file, {}), old);
+    }
+}
+
+TEST(SettingsPath, LivesInTheHomeFolder) {
+    TempDir dir;
+    ::setenv("HOME", dir.path().c_str(), 1);
+    EXPECT_EQ(settings_path(), dir.path() / ".tessaloom" / "settings.json");
+    ASSERT_TRUE(save_settings(Settings{"b", "k", "m", std::nullopt}));
+    ::setenv("LLM_MODEL", "ignored", 1);
+    EXPECT_EQ(load_settings(), (Settings{"b", "k", "m", std::nullopt}));
+    ::unsetenv("LLM_MODEL");
+}
+
+}  // namespace
+}  // namespace tessaloom
