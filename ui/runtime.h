@@ -65,6 +65,7 @@ public:
     struct Impl;
 
 private:
+    friend struct detail::RuntimeLink;
     std::unique_ptr<Impl> impl_;
 };
 

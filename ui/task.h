@@ -23,10 +23,14 @@ namespace detail {
 // The bridge from any thread back to the runtime: post() goes through the
 // scheduler and runs the job on the UI thread only while the runtime lives
 // (and holds it while a handler runs). `rt` is touched on the UI thread only.
-struct RuntimeLink {
+struct RuntimeLink : std::enable_shared_from_this<RuntimeLink> {
     Scheduler* scheduler = nullptr;
     Runtime* rt = nullptr;
+    // Any thread: runs `job` on the UI thread through the scheduler.
     void post(Job job);
+    // UI thread: runs `job` now, or holds it while a handler runs; nothing
+    // once the runtime is gone.
+    void run(Job job);
 };
 
 struct TaskState {
