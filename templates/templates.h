@@ -1,0 +1,3 @@
+#pragma once
+// The built-in lesson templates.
+#include "templates/lesson_template.h"
