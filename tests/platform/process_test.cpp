@@ -1,0 +1,175 @@
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include "platform/home.h"
+#include "platform/process.h"
+
+namespace tessaloom {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+std::string read_all(int fd) {
+    std::string out;
+    char buf[4096];
+    for (;;) {
+        ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return out;
+        out.append(buf, static_cast<std::size_t>(n));
+    }
+}
+
+ProcessSpec shell(std::string script) {
+    ProcessSpec spec;
+    spec.program = "/bin/sh";
+    spec.args = {"-c", std::move(script)};
+    spec.out = Stdio::Pipe;
+    return spec;
+}
+
+struct TempFolder {
+    fs::path path;
+    TempFolder() {
+        std::string t = (fs::temp_directory_path() / "tessaloom-proc-XXXXXX").string();
+        path = ::mkdtemp(t.data());
+    }
+    ~TempFolder() { fs::remove_all(path); }
+};
+
+TEST(SpawnProcess, PipesAllThreeStreams) {
+    ProcessSpec spec = shell("read x; echo \"out:$x\"; echo \"err:$x\" >&2; exit 7");
+    spec.in = spec.err = Stdio::Pipe;
+    auto child = spawn_process(spec);
+    ASSERT_TRUE(child);
+    ASSERT_TRUE(write_all(child->in.get(), "hi\n"));
+    child->in.reset();
+    EXPECT_EQ(read_all(child->out.get()), "out:hi\n");
+    EXPECT_EQ(read_all(child->err.get()), "err:hi\n");
+    EXPECT_EQ(wait_process(child->pid), 7);
+}
+
+TEST(SpawnProcess, PipeEndsDoNotLeakIntoOtherChildren) {
+    ProcessSpec cat;
+    cat.program = "/bin/cat";
+    cat.in = cat.out = Stdio::Pipe;
+    auto first = spawn_process(cat);
+    ASSERT_TRUE(first);
+
+    ProcessSpec sleeper = shell("");
+    sleeper.program = "/bin/sleep";
+    sleeper.args = {"30"};
+    sleeper.out = Stdio::Null;
+    auto second = spawn_process(sleeper);
+    ASSERT_TRUE(second);
+
+    // Had the second child kept a copy of the first one's input, this EOF
+    // would never arrive.
+    first->in.reset();
+    EXPECT_EQ(read_all(first->out.get()), "");
+    EXPECT_EQ(wait_process(first->pid), 0);
+    EXPECT_EQ(wait_process_for(second->pid, 0ms), std::nullopt);
+}
+
+TEST(SpawnProcess, EnvironmentAndWorkingFolder) {
+    TempFolder tmp;
+    ProcessSpec spec = shell("echo \"$TESSALOOM_X|$(pwd)\"");
+    spec.env = {{"TESSALOOM_X", "one"}, {"TESSALOOM_X", "two"}};
+    spec.working_dir = tmp.path;
+    auto child = spawn_process(spec);
+    ASSERT_TRUE(child);
+    EXPECT_EQ(read_all(child->out.get()), "two|" + fs::canonical(tmp.path).string() + "\n");
+    EXPECT_EQ(wait_process(child->pid), 0);
+}
+
+TEST(SpawnProcess, RelativeProgramIsTakenFromTheParentsFolder) {
+    TempFolder tmp;
+    fs::create_directories(tmp.path / "bin");
+    fs::create_directories(tmp.path / "elsewhere");
+    std::ofstream(tmp.path / "bin" / "tool") << "#!/bin/sh\necho ran\n";
+    fs::permissions(tmp.path / "bin" / "tool", fs::perms::owner_all);
+
+    fs::path before = fs::current_path();
+    fs::current_path(tmp.path);
+    ProcessSpec spec = shell("");
+    spec.program = "bin/tool";
+    spec.args.clear();
+    spec.working_dir = tmp.path / "elsewhere";
+    auto child = spawn_process(spec);
+    EXPECT_FALSE(find_program("tool", "bin:.:")) << "relative PATH entries are not searched";
+    fs::current_path(before);
+    ASSERT_TRUE(child);
+    EXPECT_EQ(read_all(child->out.get()), "ran\n");
+    EXPECT_EQ(wait_process(child->pid), 0);
+}
+
+TEST(SpawnProcess, MissingProgramIsAnError) {
+    ProcessSpec spec = shell("");
+    spec.program = "/no/such/program";
+    auto r = spawn_process(spec);
+    ASSERT_FALSE(r);
+    EXPECT_EQ(r.error(), ENOENT);
+    spec.program = "tessaloom-no-such-program";
+    r = spawn_process(spec);
+    ASSERT_FALSE(r);
+    EXPECT_EQ(r.error(), ENOENT);
+}
+
+TEST(SpawnProcess, ChildStartsWithDefaultSigpipe) {
+    ignore_sigpipe();
+    auto child = spawn_process(shell("sed -n 's/^SigIgn:[[:space:]]*//p' /proc/$$/status"));
+    ASSERT_TRUE(child);
+    std::string mask = read_all(child->out.get());
+    ASSERT_EQ(wait_process(child->pid), 0);
+    unsigned long long bits = std::strtoull(mask.c_str(), nullptr, 16);
+    EXPECT_EQ(bits & (1ull << (SIGPIPE - 1)), 0u) << mask;
+}
+
+TEST(WriteAll, DeadReaderGivesEpipe) {
+    ignore_sigpipe();
+    ProcessSpec spec = shell("exit 0");
+    spec.in = Stdio::Pipe;
+    spec.out = Stdio::Null;
+    auto child = spawn_process(spec);
+    ASSERT_TRUE(child);
+    ASSERT_EQ(wait_process(child->pid), 0);
+    auto w = write_all(child->in.get(), "late\n");
+    ASSERT_FALSE(w);
+    EXPECT_EQ(w.error(), EPIPE);
+}
+
+TEST(WaitProcessFor, KillsAChildThatDoesNotEnd) {
+    ProcessSpec spec = shell("");
+    spec.program = "/bin/sleep";
+    spec.args = {"30"};
+    spec.out = Stdio::Null;
+    auto child = spawn_process(spec);
+    ASSERT_TRUE(child);
+    EXPECT_EQ(wait_process_for(child->pid, 50ms), std::nullopt);
+    EXPECT_EQ(::kill(child->pid, 0), -1) << "killed and reaped";
+
+    auto quick = spawn_process(shell("exit 3"));
+    ASSERT_TRUE(quick);
+    EXPECT_EQ(wait_process_for(quick->pid, 10s), 3);
+}
+
+TEST(HomeFolder, FromHomeVariableThenPasswordDatabase) {
+    ::setenv("HOME", "/some/home", 1);
+    EXPECT_EQ(home_folder(), fs::path("/some/home"));
+    ::setenv("HOME", "", 1);
+    auto known = known_home_folder();
+    ASSERT_TRUE(known) << "the password database knows the user";
+    EXPECT_FALSE(known->empty());
+}
+
+}  // namespace
+}  // namespace tessaloom
