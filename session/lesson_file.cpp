@@ -1,0 +1,262 @@
+#include "session/lesson_file.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "platform/atomic_file.h"
+#include "platform/os_error.h"
+#include "schema/utf8.h"
+#include "session/lenient_reader.h"
+#include "session/session_records.h"
+
+namespace tessaloom {
+
+template <>
+struct EnumSpec<OpenAs> {
+    static constexpr std::array<std::string_view, 2> names = {"Author", "Learner"};
+};
+
+namespace kind {
+
+struct SessionText {
+    using value_type = LessonSession;
+    static ReadResult<LessonSession> read(TextReader& r) { return read_lesson_session(r); }
+};
+
+struct LearnerText {
+    using value_type = LearnerSession;
+    static ReadResult<LearnerSession> read(TextReader& r) { return read_learner_session(r); }
+};
+
+// Tagged by "kind", which may stand anywhere among the keys; every key
+// that the variant does not use is skipped.
+struct GenerationStateText {
+    using value_type = LessonGenerationState;
+    static constexpr std::array<std::string_view, 3> tags = {"generating", "ready", "errored"};
+    static ReadResult<LessonGenerationState> read(TextReader& r);
+};
+
+namespace {
+
+constexpr std::string_view kGeneratingLength = "struct variant LessonGenerationState::Generating with 1 element";
+constexpr std::string_view kErroredLength = "struct variant LessonGenerationState::Errored with 1 element";
+
+ReadResult<std::uint64_t> u64_from(const BufferedValue& v) {
+    if (v.is_unsigned()) return v.as_unsigned();
+    if (v.is_negative()) return std::unexpected(invalid_value(describe_negative(v.as_negative()), "u64"));
+    return std::unexpected(invalid_type(describe(v), "u64"));
+}
+
+ReadResult<std::string> string_from(const BufferedValue& v) {
+    if (v.is_string()) return v.as_string();
+    return std::unexpected(invalid_type(describe(v), "a string"));
+}
+
+// The variant's one field from the entries gathered under its key.
+template <class Read>
+auto variant_field(const std::vector<BufferedValue>& values, std::string_view key, Read read)
+    -> decltype(read(values.front())) {
+    if (values.empty()) return std::unexpected(missing_field(key));
+    if (values.size() > 1) return std::unexpected(duplicate_field(key));
+    return read(values.front());
+}
+
+}  // namespace
+
+ReadResult<LessonGenerationState> GenerationStateText::read(TextReader& r) {
+    const std::span<const std::string_view> names(tags);
+    const int c = r.peek();
+    if (c == '{') {
+        TRY(r.begin_object());
+        LessonGenerationState out;
+        auto body = [&]() -> ReadResult<void> {
+            std::optional<std::size_t> tag;
+            std::vector<BufferedValue> last_block_idx, reason;
+            for (bool first = true;; first = false) {
+                if (!TRY(r.object_has_next(first))) break;
+                std::string_view key = TRY(r.read_key());
+                if (key == "kind") {
+                    if (tag) return std::unexpected(duplicate_field("kind"));
+                    TRY(r.read_colon());
+                    tag = TRY(read_variant(r, names));
+                } else if (key == "last_block_idx" || key == "reason") {
+                    auto& into = key == "reason" ? reason : last_block_idx;
+                    TRY(r.read_colon());
+                    into.push_back(TRY(r.read_buffered()));
+                } else {
+                    TRY(r.read_colon());
+                    TRY(r.skip_value());
+                }
+            }
+            if (!tag) return std::unexpected(missing_field("kind"));
+            switch (*tag) {
+            case 0: out = GenerationGenerating{TRY(variant_field(last_block_idx, "last_block_idx", u64_from))}; break;
+            case 1: out = GenerationReady{}; break;
+            default: out = GenerationErrored{TRY(variant_field(reason, "reason", string_from))}; break;
+            }
+            return {};
+        };
+        if (auto b = body(); !b) return std::unexpected(r.settle(std::move(b).error(), TextReader::Container::Object));
+        TRY(r.end_object());
+        return out;
+    }
+    if (c == '[') {
+        TRY(r.begin_array());
+        LessonGenerationState out;
+        auto body = [&]() -> ReadResult<void> {
+            if (!TRY(r.array_has_next(true))) return std::unexpected(missing_field("kind"));
+            const std::size_t tag = TRY(read_variant(r, names));
+            switch (tag) {
+            case 0:
+                if (!TRY(r.array_has_next(false))) return std::unexpected(invalid_length(0, kGeneratingLength));
+                out = GenerationGenerating{TRY(U64::read(r))};
+                break;
+            case 1: out = GenerationReady{}; break;
+            default:
+                if (!TRY(r.array_has_next(false))) return std::unexpected(invalid_length(0, kErroredLength));
+                out = GenerationErrored{TRY(String::read(r))};
+                break;
+            }
+            return {};
+        };
+        if (auto b = body(); !b) return std::unexpected(r.settle(std::move(b).error(), TextReader::Container::Array));
+        TRY(r.end_array());
+        return out;
+    }
+    return std::unexpected(r.invalid_type_here("internally tagged enum LessonGenerationState"));
+}
+
+}  // namespace kind
+
+template <>
+struct LenientSpec<LessonFile> {
+    static constexpr std::string_view name = "LessonFile";
+    static constexpr std::array fields = {
+        required_key<&LessonFile::schema_version, kind::String>("schema_version"),
+        required_key<&LessonFile::lesson, kind::SessionText>("lesson"),
+        optional_key<&LessonFile::learner, kind::LearnerText>("learner"),
+        optional_key<&LessonFile::default_open_as, kind::Enum<OpenAs>>("default_open_as"),
+        required_key<&LessonFile::generation_state, kind::GenerationStateText>("generation_state"),
+    };
+};
+
+namespace {
+
+// A text as a debug listing shows it: between double quotes, with escapes.
+std::string debug_quoted(std::string_view s) {
+    std::string d = describe_string(s);  // string "…"
+    constexpr std::string_view prefix = "string ";
+    return d.starts_with(prefix) ? d.substr(prefix.size()) : d;
+}
+
+WriteResult write_generation_state(JsonWriter& w, const LessonGenerationState& g) {
+    TRY(w.begin_object());
+    if (const auto* gen = std::get_if<GenerationGenerating>(&g)) {
+        TRY(write_string_field(w, "kind", "generating"));
+        TRY(write_u64_field(w, "last_block_idx", gen->last_block_idx));
+    } else if (const auto* err = std::get_if<GenerationErrored>(&g)) {
+        TRY(write_string_field(w, "kind", "errored"));
+        TRY(write_string_field(w, "reason", err->reason));
+    } else {
+        TRY(write_string_field(w, "kind", "ready"));
+    }
+    return w.end_object();
+}
+
+}  // namespace
+
+std::string to_string(const LessonFileError& error) {
+    if (const auto* e = std::get_if<LessonFileCorrupt>(&error)) return "file is corrupt: " + e->message;
+    if (const auto* e = std::get_if<LessonFileTransientRead>(&error)) return "transient read error: " + e->message;
+    const auto& e = std::get<LessonFileUnsupportedSchemaVersion>(error);
+    std::string supported = "[";
+    for (std::size_t i = 0; i < e.supported.size(); ++i) {
+        if (i) supported += ", ";
+        supported += debug_quoted(e.supported[i]);
+    }
+    supported += "]";
+    return "unsupported schema_version: found " + debug_quoted(e.found) + ", supported " + supported;
+}
+
+LessonFile new_lesson_file(LessonSession session) {
+    LessonFile f;
+    f.schema_version = std::string(kFormatTag);
+    f.lesson = std::move(session);
+    return f;
+}
+
+WriteResult write_lesson_file(JsonWriter& w, const LessonFile& f) {
+    TRY(w.begin_object());
+    TRY(write_string_field(w, "schema_version", f.schema_version));
+    TRY(w.key("lesson"));
+    TRY(write_lesson_session(w, f.lesson));
+    TRY(w.key("learner"));
+    TRY(f.learner ? write_learner_session(w, *f.learner) : w.null_value());
+    TRY(w.key("default_open_as"));
+    TRY(f.default_open_as ? w.string_value(EnumSpec<OpenAs>::names[static_cast<std::size_t>(*f.default_open_as)])
+                          : w.null_value());
+    TRY(w.key("generation_state"));
+    TRY(write_generation_state(w, f.generation_state));
+    return w.end_object();
+}
+
+std::string lesson_file_to_json(const LessonFile& file) {
+    std::string out;
+    JsonWriter w(string_sink(out));
+    // A string sink cannot fail, so neither can the writer.
+    (void)write_lesson_file(w, file);
+    return out;
+}
+
+ReadResult<LessonFile> read_lesson_file(std::string_view text) {
+    TextReader r(text);
+    LessonFile f = TRY(read_lenient_record<LessonFile>(r));
+    TRY(r.finish());
+    return f;
+}
+
+std::expected<LessonFile, LessonFileError> parse_lesson_file(std::string_view text) {
+    // The text reader relies on well-formed UTF-8; bytes that are not are a
+    // defect of the file itself, not a passing read failure.
+    if (!is_valid_utf8(text))
+        return std::unexpected(LessonFileError{LessonFileCorrupt{"stream did not contain valid UTF-8"}});
+    auto file = read_lesson_file(text);
+    if (!file) return std::unexpected(LessonFileError{LessonFileCorrupt{file.error().text()}});
+    if (file->schema_version != kFormatTag)
+        return std::unexpected(LessonFileError{
+            LessonFileUnsupportedSchemaVersion{std::move(file->schema_version), {std::string(kFormatTag)}}});
+    return std::move(*file);
+}
+
+std::expected<LessonFile, LessonFileError> load_lesson_file(const std::filesystem::path& path) {
+    auto fail = [](int error_number) {
+        return std::unexpected(LessonFileError{LessonFileTransientRead{os_error_text(error_number)}});
+    };
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return fail(errno);
+    std::string text;
+    char buf[65536];
+    for (;;) {
+        ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            int error_number = errno;
+            ::close(fd);
+            return fail(error_number);
+        }
+        if (n == 0) break;
+        text.append(buf, static_cast<std::size_t>(n));
+    }
+    ::close(fd);
+    return parse_lesson_file(text);
+}
+
+std::expected<std::filesystem::path, std::string> save_lesson_file(const LessonFile& file,
+                                                                   const std::filesystem::path& dest) {
+    const std::string bytes = lesson_file_to_json(file);
+    if (auto r = atomic_replace_file(dest, bytes); !r) return std::unexpected(std::move(r).error());
+    return dest;
+}
+
+}  // namespace tessaloom
