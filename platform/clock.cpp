@@ -203,6 +203,12 @@ std::expected<UtcDateTime, std::string> parse_rfc3339(std::string_view text) {
         return std::unexpected(std::string(kOutOfRange));
     // A leap second carries into the next minute, as POSIX time counts it.
     std::int64_t secs = seconds_from_civil(year, month, day, hour, minute, 0) + second - offset_seconds;
+    // An offset can carry the instant out of the four-digit years, which the
+    // "Z" text cannot write back; such a time would load once and then never
+    // again, so it is refused here.
+    static const std::int64_t first = seconds_from_civil(0, 1, 1, 0, 0, 0);
+    static const std::int64_t last = seconds_from_civil(9999, 12, 31, 23, 59, 59);
+    if (secs < first || secs > last) return std::unexpected(std::string(kOutOfRange));
     return UtcDateTime{secs, nanos};
 }
 

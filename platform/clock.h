@@ -47,7 +47,8 @@ std::int64_t seconds_from_civil(std::int64_t year, unsigned month, unsigned day,
 std::string format_rfc3339(const UtcDateTime& t);
 
 // Reads RFC 3339 text with any UTC offset (or "Z") and converts it to UTC.
-// A leap second (:60) is read as the first instant of the next minute. The
+// A leap second (:60) is read as the first instant of the next minute. An
+// instant outside the years 0000 to 9999 in UTC is out of range. The
 // error is one of the date parser's descriptions: "input is out of range",
 // "no possible date and time matching input", "input is not enough for
 // unique date and time", "input contains invalid characters", "premature end

@@ -77,6 +77,9 @@ TEST(Clock, RejectsBadDateTimesWithTheParserDescriptions) {
         {"2024-05-06T24:08:09Z", "input is out of range"},
         {"2024-05-06T07:08:09+24:00", "input is out of range"},
         {"not a date", "input contains invalid characters"},
+        // In range as written, but not in UTC: its "Z" text would need year -1.
+        {"0000-01-01T00:30:00+01:00", "input is out of range"},
+        {"9999-12-31T23:30:00-01:00", "input is out of range"},
     };
     for (const auto& c : cases) {
         auto t = parse_rfc3339(c.text);
