@@ -3,6 +3,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <type_traits>
 #include <utility>
@@ -13,6 +14,11 @@
 #include "schema/blocks_display.h"
 #include "schema/blocks_input.h"
 #include "schema/blocks_order.h"
+#include "schema/buffered_value.h"
+#include "schema/json_value.h"
+#include "schema/pretty_writer.h"
+#include "schema/read_error.h"
+#include "schema/text_reader.h"
 
 namespace tessaloom {
 
@@ -75,5 +81,31 @@ struct Block {
 };
 
 static_assert(std::variant_size_v<Block::Payload> == kBlockKindCount);
+
+// Reading a block: the object is scanned for its "type" entry while every
+// other entry is buffered, then the payload record of the named kind is read
+// from the buffer, so a fault of the tag always wins over one of the payload.
+//
+// Text path: at the reader's position. Errors of the envelope carry their
+// position; a payload error has none, and the reader that holds the block
+// positions it.
+ReadResult<Block> read_block(TextReader& r);
+// Value path: no positions.
+ReadResult<Block> read_block(const JsonValue& v);
+// A block buffered as it was read (entries in reading order, repeats kept).
+ReadResult<Block> read_block(const BufferedValue& v);
+// A whole text holding one block; only blanks may follow it.
+ReadResult<Block> read_block_text(std::string_view text);
+
+// The kind named by a tag, compared byte for byte.
+ReadResult<BlockKind> match_block_tag(std::string_view tag);
+// The payload record of `kind` from the buffered rest of a block.
+ReadResult<Block> read_block_payload(BlockKind kind, const BufferedValue& payload);
+
+// One object at the writer's current depth: "type" first, then the payload's
+// keys in declaration order, optional ones only when present.
+WriteResult write_block(JsonWriter& w, const Block& b);
+// The pretty text of one block, without a final line feed.
+std::string to_pretty_json(const Block& b);
 
 }  // namespace tessaloom

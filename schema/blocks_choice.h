@@ -5,6 +5,9 @@
 #include <vector>
 
 #include "schema/block_parts.h"
+#include "schema/buffered_value.h"
+#include "schema/pretty_writer.h"
+#include "schema/read_error.h"
 
 namespace tessaloom {
 
@@ -47,5 +50,20 @@ struct RevealLadderBlock {
     std::vector<Rung> rungs;
     friend bool operator==(const RevealLadderBlock&, const RevealLadderBlock&) = default;
 };
+
+// Payload readers: the buffered entries of a block (its "type" taken out)
+// or the elements of its array form after the tag. Errors carry no
+// position; the reader that holds the block adds it on the text path.
+ReadResult<MultipleChoiceBlock> read_multiple_choice_block(const BufferedValue& payload);
+ReadResult<FillInBlankBlock> read_fill_in_blank_block(const BufferedValue& payload);
+ReadResult<MatchPairsBlock> read_match_pairs_block(const BufferedValue& payload);
+ReadResult<RevealLadderBlock> read_reveal_ladder_block(const BufferedValue& payload);
+ReadResult<std::vector<std::string>> read_buffered_string_list(const BufferedValue& v);
+
+// The entries a block of this kind writes behind its "type" entry.
+WriteResult write_multiple_choice_block_fields(JsonWriter& w, const MultipleChoiceBlock& b);
+WriteResult write_fill_in_blank_block_fields(JsonWriter& w, const FillInBlankBlock& b);
+WriteResult write_match_pairs_block_fields(JsonWriter& w, const MatchPairsBlock& b);
+WriteResult write_reveal_ladder_block_fields(JsonWriter& w, const RevealLadderBlock& b);
 
 }  // namespace tessaloom

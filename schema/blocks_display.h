@@ -3,6 +3,9 @@
 #include <string>
 
 #include "schema/block_parts.h"
+#include "schema/buffered_value.h"
+#include "schema/pretty_writer.h"
+#include "schema/read_error.h"
 
 namespace tessaloom {
 
@@ -30,5 +33,17 @@ struct FlashcardBlock {
     std::string back;
     friend bool operator==(const FlashcardBlock&, const FlashcardBlock&) = default;
 };
+
+// Payload readers: the buffered entries of a block (its "type" taken out)
+// or the elements of its array form after the tag. Errors carry no
+// position; the reader that holds the block adds it on the text path.
+ReadResult<TextBlock> read_text_block(const BufferedValue& payload);
+ReadResult<MathDisplayBlock> read_math_display_block(const BufferedValue& payload);
+ReadResult<FlashcardBlock> read_flashcard_block(const BufferedValue& payload);
+
+// The entries a block of this kind writes behind its "type" entry.
+WriteResult write_text_block_fields(JsonWriter& w, const TextBlock& b);
+WriteResult write_math_display_block_fields(JsonWriter& w, const MathDisplayBlock& b);
+WriteResult write_flashcard_block_fields(JsonWriter& w, const FlashcardBlock& b);
 
 }  // namespace tessaloom

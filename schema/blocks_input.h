@@ -4,6 +4,9 @@
 #include <string>
 
 #include "schema/block_parts.h"
+#include "schema/buffered_value.h"
+#include "schema/pretty_writer.h"
+#include "schema/read_error.h"
 
 namespace tessaloom {
 
@@ -31,5 +34,15 @@ struct MathInputBlock {
     std::optional<std::string> explanation;
     friend bool operator==(const MathInputBlock&, const MathInputBlock&) = default;
 };
+
+// Payload readers: the buffered entries of a block (its "type" taken out)
+// or the elements of its array form after the tag. Errors carry no
+// position; the reader that holds the block adds it on the text path.
+ReadResult<NumericInputBlock> read_numeric_input_block(const BufferedValue& payload);
+ReadResult<MathInputBlock> read_math_input_block(const BufferedValue& payload);
+
+// The entries a block of this kind writes behind its "type" entry.
+WriteResult write_numeric_input_block_fields(JsonWriter& w, const NumericInputBlock& b);
+WriteResult write_math_input_block_fields(JsonWriter& w, const MathInputBlock& b);
 
 }  // namespace tessaloom

@@ -6,6 +6,9 @@
 #include <vector>
 
 #include "schema/block_parts.h"
+#include "schema/buffered_value.h"
+#include "schema/pretty_writer.h"
+#include "schema/read_error.h"
 
 namespace tessaloom {
 
@@ -32,5 +35,15 @@ struct SliderExploreBlock {
     std::pair<double, double> target_range{0.0, 0.0};  // low end first
     friend bool operator==(const SliderExploreBlock&, const SliderExploreBlock&) = default;
 };
+
+// Payload readers: the buffered entries of a block (its "type" taken out)
+// or the elements of its array form after the tag. Errors carry no
+// position; the reader that holds the block adds it on the text path.
+ReadResult<DragOrderBlock> read_drag_order_block(const BufferedValue& payload);
+ReadResult<SliderExploreBlock> read_slider_explore_block(const BufferedValue& payload);
+
+// The entries a block of this kind writes behind its "type" entry.
+WriteResult write_drag_order_block_fields(JsonWriter& w, const DragOrderBlock& b);
+WriteResult write_slider_explore_block_fields(JsonWriter& w, const SliderExploreBlock& b);
 
 }  // namespace tessaloom

@@ -6,6 +6,11 @@
 #include <vector>
 
 #include "schema/block.h"
+#include "schema/buffered_value.h"
+#include "schema/json_value.h"
+#include "schema/pretty_writer.h"
+#include "schema/read_error.h"
+#include "schema/text_reader.h"
 
 namespace tessaloom {
 
@@ -42,5 +47,36 @@ struct Concept {
     std::uint8_t mastery_threshold = 1;
     friend bool operator==(const Concept&, const Concept&) = default;
 };
+
+// Readers on the text path (at the reader's position) and the value path; the
+// buffered overloads exist for completeness of the field tables.
+ReadResult<Concept> read_concept(TextReader& r);
+ReadResult<Concept> read_concept(const JsonValue& v);
+ReadResult<Concept> read_concept(const BufferedValue& v);
+ReadResult<Rotation> read_rotation(TextReader& r);
+ReadResult<Rotation> read_rotation(const JsonValue& v);
+ReadResult<Rotation> read_rotation(const BufferedValue& v);
+ReadResult<RuleExplanation> read_rule_explanation(TextReader& r);
+ReadResult<RuleExplanation> read_rule_explanation(const JsonValue& v);
+ReadResult<RuleExplanation> read_rule_explanation(const BufferedValue& v);
+ReadResult<DifficultyVariant> read_difficulty_variant(TextReader& r);
+ReadResult<DifficultyVariant> read_difficulty_variant(const JsonValue& v);
+ReadResult<DifficultyVariant> read_difficulty_variant(const BufferedValue& v);
+ReadResult<DifficultyVariant> match_difficulty_variant(std::string_view name);
+// "concept" of a step: null gives none.
+ReadResult<std::optional<Concept>> read_optional_concept(TextReader& r);
+ReadResult<std::optional<Concept>> read_optional_concept(const JsonValue& v);
+
+std::string_view difficulty_variant_name(DifficultyVariant d);
+
+WriteResult write_concept(JsonWriter& w, const Concept& c);
+WriteResult write_rotation(JsonWriter& w, const Rotation& r);
+WriteResult write_rule_explanation(JsonWriter& w, const RuleExplanation& e);
+WriteResult write_concept_field(JsonWriter& w, std::string_view key, const std::optional<Concept>& c);
+WriteResult write_rule_explanation_field(JsonWriter& w, std::string_view key, const RuleExplanation& e);
+WriteResult write_rotation_pool_field(JsonWriter& w, std::string_view key, const std::vector<Rotation>& pool);
+WriteResult write_question_block_field(JsonWriter& w, std::string_view key, const Block& b);
+WriteResult write_difficulty_variant_field(JsonWriter& w, std::string_view key, DifficultyVariant d);
+WriteResult write_block_form_field(JsonWriter& w, std::string_view key, const std::optional<Block>& b);
 
 }  // namespace tessaloom

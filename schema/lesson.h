@@ -5,12 +5,17 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "schema/block.h"
 #include "schema/block_parts.h"
 #include "schema/concept.h"
+#include "schema/buffered_value.h"
 #include "schema/json_value.h"
+#include "schema/pretty_writer.h"
+#include "schema/read_error.h"
+#include "schema/text_reader.h"
 
 namespace tessaloom {
 
@@ -47,5 +52,46 @@ struct Lesson {
     std::optional<JsonValue> metadata;
     friend bool operator==(const Lesson&, const Lesson&) = default;
 };
+
+// The whole lesson, read top-down in one pass; the first error ends the read.
+// Value path: errors carry no position.
+ReadResult<Lesson> read_lesson(const JsonValue& v);
+// Text path: the lesson's own value at the reader's position (the lesson file
+// reader makes the trailing check of its text).
+ReadResult<Lesson> read_lesson(TextReader& r);
+ReadResult<Lesson> read_lesson(const BufferedValue& v);
+// The same as read_lesson(TextReader&).
+ReadResult<Lesson> read_lesson_text(TextReader& r);
+// A whole text holding one lesson; only blanks may follow it.
+ReadResult<Lesson> read_lesson_text(std::string_view text);
+
+ReadResult<Step> read_step(TextReader& r);
+ReadResult<Step> read_step(const JsonValue& v);
+ReadResult<Step> read_step(const BufferedValue& v);
+ReadResult<Signal> read_signal(TextReader& r);
+ReadResult<Signal> read_signal(const JsonValue& v);
+ReadResult<Signal> read_signal(const BufferedValue& v);
+ReadResult<AdvanceOn> read_advance_on(TextReader& r);
+ReadResult<AdvanceOn> read_advance_on(const JsonValue& v);
+ReadResult<SignalType> read_signal_type(TextReader& r);
+ReadResult<SignalType> read_signal_type(const JsonValue& v);
+ReadResult<AdvanceOn> match_advance_on(std::string_view name);
+ReadResult<SignalType> match_signal_type(std::string_view name);
+
+std::string_view advance_on_name(AdvanceOn a);
+std::string_view signal_type_name(SignalType t);
+
+WriteResult write_lesson(JsonWriter& w, const Lesson& l);
+WriteResult write_step(JsonWriter& w, const Step& s);
+WriteResult write_signal(JsonWriter& w, const Signal& s);
+WriteResult write_steps_field(JsonWriter& w, std::string_view key, const std::vector<Step>& steps);
+WriteResult write_blocks_field(JsonWriter& w, std::string_view key, const std::vector<Block>& blocks);
+WriteResult write_signals_field(JsonWriter& w, std::string_view key,
+                                const std::map<std::string, Signal, std::less<>>& signals);
+WriteResult write_advance_on_field(JsonWriter& w, std::string_view key, const std::optional<AdvanceOn>& a);
+WriteResult write_signal_type_field(JsonWriter& w, std::string_view key, SignalType t);
+
+// The pretty text of a lesson, without a final line feed.
+std::string to_pretty_json(const Lesson& l);
 
 }  // namespace tessaloom
