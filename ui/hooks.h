@@ -117,7 +117,8 @@ auto use_resource(F&& work) {
 }
 
 // A task bound to the component: started after the first render, cancelled
-// when the component is unmounted. `make` is called once.
+// when the component is unmounted. `make` is called once and kept alive with
+// the task, so a coroutine lambda may use its captures.
 void use_future(std::function<Task()> make);
 
 // A stable callback whose closure is replaced by the newest one at each

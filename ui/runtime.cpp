@@ -659,9 +659,11 @@ TimerId Runtime::start_timer(std::chrono::milliseconds delay, Job job) {
 
 void Runtime::cancel_timer(TimerId id) { impl_->sched.cancel_timer(id); }
 
-TaskHandle Runtime::spawn(Task task) {
-    auto h = task.release();
+TaskHandle Runtime::spawn(std::function<Task()> make) {
+    auto keep = std::make_shared<std::function<Task()>>(std::move(make));
+    auto h = (*keep)().release();
     auto st = h.promise().state;
+    st->keep_alive = keep;
     st->link = impl_->link;
     st->handle = h;
     impl_->link->post([st] { detail::resume_task(st); });
@@ -699,6 +701,7 @@ void destroy_task(const std::shared_ptr<TaskState>& st) {
     st->destroyed = true;
     auto h = std::exchange(st->handle, {});
     h.destroy();
+    st->keep_alive.reset();
 }
 
 }  // namespace detail
@@ -779,7 +782,7 @@ void use_future(std::function<Task()> make) {
         created = true;
         return std::make_shared<FutureSlot>();
     });
-    if (created) static_cast<FutureSlot*>(p.get())->handle = inst.rt->self->spawn(make());
+    if (created) static_cast<FutureSlot*>(p.get())->handle = inst.rt->self->spawn(std::move(make));
 }
 
 Runtime& use_runtime() { return detail::current_runtime(); }

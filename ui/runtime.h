@@ -49,8 +49,9 @@ public:
     void post(Job job);
     TimerId start_timer(std::chrono::milliseconds delay, Job job);
     void cancel_timer(TimerId id);
-    // Starts a task not bound to any component.
-    TaskHandle spawn(Task task);
+    // Starts a task not bound to any component. `make` (usually a coroutine
+    // lambda) is kept alive as long as the task, so its captures stay valid.
+    TaskHandle spawn(std::function<Task()> make);
 
     Scheduler& scheduler();
     const std::shared_ptr<detail::RuntimeLink>& link() const;

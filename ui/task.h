@@ -40,6 +40,8 @@ struct TaskState {
     bool running = false;
     bool done = false;
     bool destroyed = false;
+    // The coroutine lambda whose captures the frame refers to.
+    std::shared_ptr<void> keep_alive;
 };
 // Resumes the task on the UI thread unless it was cancelled or has ended.
 void resume_task(const std::shared_ptr<TaskState>& st);
@@ -117,6 +119,8 @@ inline SleepAwaiter sleep_for(std::chrono::milliseconds d) { return SleepAwaiter
 
 // co_await blocking(f): runs f on the pool for blocking work and resumes with
 // its result, or the exception's message when f threw.
+// g++ 12 mis-destroys a capturing lambda written inside the co_await
+// expression; name it first:  auto job = [t] {...};  auto r = co_await blocking(job);
 template <class R>
 struct BlockingAwaiter {
     std::function<R()> work;

@@ -1,0 +1,595 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "ui/ui.h"
+
+namespace tessaloom::ui {
+namespace {
+
+using namespace std::chrono_literals;
+
+struct Page {
+    ManualScheduler sched;
+    TestDocument doc;
+    Runtime rt{sched, doc};
+    ~Page() { EXPECT_TRUE(doc.errors().empty()) << doc.errors().front(); }
+    NodeId only(std::string_view text) {
+        auto v = doc.by_text(text);
+        EXPECT_EQ(v.size(), 1u) << text;
+        return v.empty() ? 0 : v.front();
+    }
+};
+
+// ---- state across renders ----------------------------------------------------
+
+struct CounterProps {
+    std::string label;
+    bool operator==(const CounterProps&) const = default;
+};
+int counter_renders = 0;
+Node Counter(const CounterProps& p) {
+    ++counter_renders;
+    auto count = use_signal(0);
+    return el("button", {cls("counter"), on_click([count] { count.set(count.peek() + 1); })},
+              {p.label + "=" + std::to_string(count())});
+}
+
+struct HostProps {
+    Signal<std::string> label;
+    Signal<bool> shown;
+    bool operator==(const HostProps&) const = default;
+};
+Node Host(const HostProps& p) {
+    return el("div", {id("host")},
+              {when(p.shown(), component(Counter, CounterProps{p.label()}))});
+}
+
+TEST(UiState, KeptAcrossRendersAndNotResetByNewProps) {
+    Page pg;
+    Signal<std::string> label("a");
+    Signal<bool> shown(true);
+    pg.rt.mount(component(Host, HostProps{label, shown}));
+    pg.doc.click(pg.only("a=0"));
+    pg.doc.click(pg.only("a=1"));
+    label.set("b");
+    pg.sched.run_pending();
+    EXPECT_EQ(pg.doc.text_content(pg.doc.get("host")), "b=2");
+}
+
+TEST(UiState, UnmountDropsStateAndRemountStartsFresh) {
+    Page pg;
+    Signal<std::string> label("a");
+    Signal<bool> shown(true);
+    pg.rt.mount(component(Host, HostProps{label, shown}));
+    pg.doc.click(pg.only("a=0"));
+    shown.set(false);
+    pg.sched.run_pending();
+    EXPECT_EQ(pg.doc.text_content(pg.doc.get("host")), "");
+    shown.set(true);
+    pg.sched.run_pending();
+    EXPECT_EQ(pg.doc.text_content(pg.doc.get("host")), "a=0");
+}
+
+// ---- keyed and unkeyed children ----------------------------------------------
+
+struct RowProps {
+    std::string name;
+    bool operator==(const RowProps&) const = default;
+};
+Node Row(const RowProps& p) {
+    auto clicks = use_signal(0);
+    return el("li", {on_click([clicks] { clicks.with_mut([](int& c) { ++c; }); })},
+              {p.name + ":" + std::to_string(clicks())});
+}
+struct ListProps {
+    Signal<std::vector<std::string>> items;
+    bool operator==(const ListProps&) const = default;
+};
+Node List(const ListProps& p) {
+    return el("ul", {id("list")}, each(p.items(), [](const std::string& s) {
+                  return component(Row, RowProps{s}).key(s);
+              }));
+}
+
+std::vector<std::string> texts(const TestDocument& doc, NodeId parent) {
+    std::vector<std::string> out;
+    for (NodeId c : doc.children(parent)) out.push_back(doc.text_content(c));
+    return out;
+}
+
+TEST(UiKeyed, ReorderKeepsStateAndMovesNodes) {
+    Page pg;
+    Signal<std::vector<std::string>> items(std::vector<std::string>{"a", "b", "c", "d"});
+    pg.rt.mount(component(List, ListProps{items}));
+    pg.doc.click(pg.only("b:0"));
+    pg.doc.click(pg.only("d:0"));
+    pg.doc.click(pg.only("d:1"));
+    NodeId ul = pg.doc.get("list");
+    auto before = pg.doc.children(ul);
+    pg.doc.clear_log();
+    items.set({"d", "b", "c", "a"});
+    pg.sched.run_pending();
+    EXPECT_EQ(texts(pg.doc, ul), (std::vector<std::string>{"d:2", "b:1", "c:0", "a:0"}));
+    auto after = pg.doc.children(ul);
+    EXPECT_EQ(after, (std::vector<NodeId>{before[3], before[1], before[2], before[0]}));
+    EXPECT_EQ(pg.doc.count(Edit::Op::Create), 0u);
+    EXPECT_EQ(pg.doc.count(Edit::Op::Remove), 0u);
+    EXPECT_EQ(pg.doc.count(Edit::Op::Move), 2u);  // a swap moves two rows
+}
+
+TEST(UiKeyed, InsertRemoveAndDuplicateKeys) {
+    struct Case {
+        std::vector<std::string> from, to;
+    };
+    const Case cases[] = {
+        {{"a", "b", "c"}, {"a", "x", "b", "c"}},
+        {{"a", "b", "c"}, {"c"}},
+        {{"a", "b", "c"}, {}},
+        {{}, {"a", "b"}},
+        {{"a", "a", "b"}, {"b", "a", "a", "a"}},
+        {{"a", "b", "a"}, {"a"}},
+        {{"a", "b", "c", "d", "e"}, {"e", "d", "c", "b", "a"}},
+    };
+    for (const auto& c : cases) {
+        Page pg;
+        Signal<std::vector<std::string>> items(c.from);
+        pg.rt.mount(component(List, ListProps{items}));
+        items.set(c.to);
+        pg.sched.run_pending();
+        std::vector<std::string> want;
+        for (const auto& s : c.to) want.push_back(s + ":0");
+        EXPECT_EQ(texts(pg.doc, pg.doc.get("list")), want);
+    }
+}
+
+struct SwitchProps {
+    Signal<int> which;
+    bool operator==(const SwitchProps&) const = default;
+};
+Node Other(const RowProps& p) { return el("li", {}, {"other " + p.name}); }
+Node Switcher(const SwitchProps& p) {
+    int w = p.which();
+    Node first = w == 2 ? el("p", {}, {"para"}) : el("div", {}, {"block"});
+    Node second = w == 1 ? component(Other, RowProps{"x"}) : component(Row, RowProps{"r"});
+    return el("section", {id("sw")}, {first, second});
+}
+
+TEST(UiUnkeyed, SameTypeReusedTypeChangeRemounts) {
+    Page pg;
+    Signal<int> which(0);
+    pg.rt.mount(component(Switcher, SwitchProps{which}));
+    NodeId div = pg.only("block");
+    pg.doc.click(pg.only("r:0"));
+    which.set(3);  // same types: reused, state kept
+    pg.sched.run_pending();
+    EXPECT_EQ(pg.only("block"), div);
+    EXPECT_EQ(pg.doc.text_content(pg.doc.get("sw")), "blockr:1");
+    which.set(1);  // Row -> Other
+    pg.sched.run_pending();
+    EXPECT_EQ(pg.doc.text_content(pg.doc.get("sw")), "blockother x");
+    which.set(2);  // div -> p, Other -> Row: Row starts fresh
+    pg.sched.run_pending();
+    EXPECT_EQ(pg.doc.text_content(pg.doc.get("sw")), "parar:0");
+    EXPECT_FALSE(pg.doc.exists(div));
+    EXPECT_EQ(pg.doc.html(), "<section id=\"sw\"><p>para</p><li>r:0</li></section>");
+}
+
+// ---- signals -----------------------------------------------------------------
+
+struct ReadProps {
+    Signal<std::vector<int>> v;
+    bool operator==(const ReadProps&) const = default;
+};
+int reader_renders = 0;
+Node Reader(const ReadProps& p) {
+    ++reader_renders;
+    return el("span", {}, {std::to_string(p.v().size())});
+}
+
+TEST(UiSignal, EqualWriteNotifiesAndWithMutRendersOnce) {
+    Page pg;
+    Signal<std::vector<int>> v;
+    reader_renders = 0;
+    pg.rt.mount(component(Reader, ReadProps{v}));
+    EXPECT_EQ(reader_renders, 1);
+    pg.doc.clear_log();
+    v.set({});  // equal value
+    pg.sched.run_pending();
+    EXPECT_EQ(reader_renders, 2);
+    EXPECT_TRUE(pg.doc.log().empty());  // re-rendered, nothing changed, no edit
+    v.with_mut([](std::vector<int>& x) {
+        x.push_back(1);
+        x.push_back(2);
+        x.push_back(3);
+    });
+    pg.sched.run_pending();
+    EXPECT_EQ(reader_renders, 3);
+    EXPECT_EQ(pg.doc.html(), "<span>3</span>");
+}
+
+TEST(UiSignal, OnlySignalsReadInTheLastRenderSubscribe) {
+    Page pg;
+    Signal<bool> use_a(true);
+    Signal<int> a(1), b(2);
+    static Signal<bool>* pu;
+    static Signal<int>*pa, *pb;
+    static int renders;
+    pu = &use_a, pa = &a, pb = &b, renders = 0;
+    struct P {
+        bool operator==(const P&) const = default;
+    };
+    pg.rt.mount(component(+[](const P&) {
+        ++renders;
+        return Node(std::to_string((*pu)() ? (*pa)() : (*pb)()));
+    }, P{}));
+    use_a.set(false);
+    pg.sched.run_pending();
+    EXPECT_EQ(renders, 2);
+    a.set(5);  // no longer read
+    pg.sched.run_pending();
+    EXPECT_EQ(renders, 2);
+    b.set(7);
+    pg.sched.run_pending();
+    EXPECT_EQ(renders, 3);
+    EXPECT_EQ(pg.doc.html(), "7");
+}
+
+// ---- effects, resources, futures -----------------------------------------------
+
+struct EffProps {
+    Signal<int> n;
+    std::vector<std::string>* log;
+    TestDocument* doc;
+    bool operator==(const EffProps&) const = default;
+};
+Node Eff(const EffProps& p) {
+    use_effect([n = p.n, log = p.log, doc = p.doc] {
+        log->push_back("effect " + std::to_string(n()) + (doc->get("eff") ? " mounted" : " missing"));
+    });
+    return el("div", {id("eff")});
+}
+
+TEST(UiEffect, RunsAfterFirstRenderAndOnChange) {
+    Page pg;
+    Signal<int> n(1);
+    std::vector<std::string> log;
+    pg.rt.mount(component(Eff, EffProps{n, &log, &pg.doc}));
+    EXPECT_EQ(log, (std::vector<std::string>{"effect 1 mounted"}));
+    n.set(2);
+    pg.sched.run_pending();
+    n.set(2);
+    pg.sched.run_pending();
+    EXPECT_EQ(log, (std::vector<std::string>{"effect 1 mounted", "effect 2 mounted", "effect 2 mounted"}));
+}
+
+struct ResProps {
+    int* finished;
+    bool operator==(const ResProps&) const = default;
+};
+Node Res(const ResProps& p) {
+    auto r = use_resource([f = p.finished] {
+        ++*f;
+        return std::string("loaded");
+    });
+    if (r.pending()) return el("p", {}, {"loading"});
+    return el("p", {}, {*r.value()});
+}
+struct MaybeProps {
+    Signal<bool> on;
+    Node (*inner)(const ResProps&);
+    int* finished;
+    bool operator==(const MaybeProps&) const = default;
+};
+Node Maybe(const MaybeProps& p) { return when(p.on(), component(p.inner, ResProps{p.finished})); }
+
+TEST(UiResource, DeliversOnUiThreadAndIsIgnoredAfterUnmount) {
+    Page pg;
+    Signal<bool> on(true);
+    int finished = 0;
+    pg.rt.mount(component(Maybe, MaybeProps{on, Res, &finished}));
+    EXPECT_EQ(pg.doc.html(), "<p>loading</p>");
+    pg.sched.settle();
+    EXPECT_EQ(pg.doc.html(), "<p>loaded</p>");
+
+    on.set(false);
+    pg.sched.run_pending();
+    on.set(true);  // a fresh instance starts a new load
+    pg.sched.run_pending();
+    on.set(false);
+    pg.sched.run_pending();
+    pg.doc.clear_log();
+    pg.sched.settle();  // the work finishes after the unmount
+    EXPECT_EQ(finished, 2);
+    EXPECT_TRUE(pg.doc.log().empty());
+    EXPECT_EQ(pg.doc.html(), "");
+}
+
+Node Throws(const ResProps&) {
+    auto r = use_resource([]() -> int { throw std::runtime_error("disk gone"); });
+    return el("p", {}, {r.error() ? *r.error() : std::string("…")});
+}
+
+TEST(UiResource, FailureBecomesItsMessage) {
+    Page pg;
+    Signal<bool> on(true);
+    int unused = 0;
+    pg.rt.mount(component(Maybe, MaybeProps{on, Throws, &unused}));
+    pg.sched.settle();
+    EXPECT_EQ(pg.doc.html(), "<p>disk gone</p>");
+}
+
+struct TickProps {
+    Signal<int> ticks;
+    Channel<std::string> queue;
+    Signal<std::string> applied;
+    bool operator==(const TickProps&) const = default;
+};
+Node Ticker(const TickProps& p) {
+    use_future([ticks = p.ticks]() -> Task {
+        for (;;) {
+            co_await sleep_for(100ms);
+            ticks.with_mut([](int& t) { ++t; });
+        }
+    });
+    use_future([q = p.queue, applied = p.applied]() -> Task {
+        for (;;) {
+            std::string t = co_await q.recv();
+            co_await sleep_for(100ms);
+            auto job = [t] { return t + "!"; };
+            auto r = co_await blocking(job);
+            applied.set(*r);
+        }
+    });
+    return el("div");
+}
+struct TickHostProps {
+    Signal<bool> on;
+    TickProps inner;
+    bool operator==(const TickHostProps&) const = default;
+};
+Node TickHost(const TickHostProps& p) { return when(p.on(), component(Ticker, p.inner)); }
+
+TEST(UiFuture, RunsBoundToComponentAndIsCancelledOnUnmount) {
+    Page pg;
+    Signal<bool> on(true);
+    TickProps tp{Signal<int>(0), Channel<std::string>(), Signal<std::string>()};
+    pg.rt.mount(component(TickHost, TickHostProps{on, tp}));
+    pg.sched.run_pending();
+    pg.sched.advance(250ms);
+    EXPECT_EQ(tp.ticks.peek(), 2);
+
+    tp.queue.send("a");
+    tp.queue.send("ab");
+    pg.sched.advance(100ms);
+    pg.sched.settle();
+    EXPECT_EQ(tp.applied.peek(), "a!");
+    pg.sched.advance(100ms);
+    pg.sched.settle();
+    EXPECT_EQ(tp.applied.peek(), "ab!");
+
+    on.set(false);
+    pg.sched.run_pending();
+    tp.queue.send("abc");
+    pg.sched.advance(1000ms);
+    pg.sched.settle();
+    EXPECT_EQ(tp.ticks.peek(), 4);
+    EXPECT_EQ(tp.applied.peek(), "ab!");
+    EXPECT_EQ(tp.queue.size(), 1u);  // nobody takes it any more
+}
+
+// ---- callbacks -----------------------------------------------------------------
+
+struct ChildProps {
+    Callback<void(int)> on_pick;
+    bool operator==(const ChildProps&) const = default;
+};
+int child_renders = 0;
+Node Child(const ChildProps& p) {
+    ++child_renders;
+    return el("button", {on_click([p] { p.on_pick(7); })}, {"pick"});
+}
+struct ParentProps {
+    Signal<int> gen;
+    std::vector<std::string>* seen;
+    bool operator==(const ParentProps&) const = default;
+};
+Node Parent(const ParentProps& p) {
+    int g = p.gen();
+    auto stable = use_callback<void(int)>([g, seen = p.seen](int v) {
+        seen->push_back("stable gen " + std::to_string(g) + " got " + std::to_string(v));
+    });
+    return fragment({
+        component(Child, ChildProps{[g, seen = p.seen](int v) {
+            seen->push_back("gen " + std::to_string(g) + " got " + std::to_string(v));
+        }}),
+        component(Child, ChildProps{stable}),
+    });
+}
+
+TEST(UiCallback, ForwardsToNewestClosureWithoutRerenderingTheChild) {
+    Page pg;
+    Signal<int> gen(1);
+    std::vector<std::string> seen;
+    child_renders = 0;
+    pg.rt.mount(component(Parent, ParentProps{gen, &seen}));
+    gen.set(2);
+    pg.sched.run_pending();
+    EXPECT_EQ(child_renders, 2);  // only the first render of each child
+    auto buttons = pg.doc.by_text("pick");
+    ASSERT_EQ(buttons.size(), 2u);
+    pg.doc.click(buttons[0]);
+    pg.doc.click(buttons[1]);
+    EXPECT_EQ(seen, (std::vector<std::string>{"gen 2 got 7", "stable gen 2 got 7"}));
+}
+
+// ---- events ----------------------------------------------------------------------
+
+struct LogProps {
+    std::vector<std::string>* log;
+    bool operator==(const LogProps&) const = default;
+};
+Node Bubbles(const LogProps& p) {
+    auto log = p.log;
+    auto rec = [log](std::string s) { return [log, s] { log->push_back(s); }; };
+    return el("div", {id("outer"), on_click(rec("outer")), on_keydown([log](const Event& e) {
+                          log->push_back("key " + e.key + (e.ctrl ? " ctrl" : "") + (e.shift ? " shift" : ""));
+                      })},
+              {
+                  el("div", {id("panel"), on_click(rec("panel"), kStopPropagation)},
+                     {el("button", {id("inner"), on_click(rec("inner"))}, {"in"})}),
+                  el("button", {id("free")}, {"free"}),
+                  el("div", {id("drop"), on_drag_over(rec("over"), kPreventDefault), on_drop(rec("drop"), kPreventDefault),
+                             on_mouse_enter(rec("enter"))},
+                     {el("span", {id("drop-child")}, {"x"})}),
+                  el("input", {id("field"), attr("type", "text")}),
+              });
+}
+
+TEST(UiEvents, BubbleAndHonourStaticFlags) {
+    struct Case {
+        const char* what;
+        std::function<bool(Page&)> act;
+        std::vector<std::string> log;
+        bool default_kept;
+    };
+    const Case cases[] = {
+        {"click stops at the panel", [](Page& p) { return p.doc.click(p.doc.get("inner")); }, {"inner", "panel"}, true},
+        {"click bubbles to outer", [](Page& p) { return p.doc.click(p.doc.get("free")); }, {"outer"}, true},
+        {"drag over prevented", [](Page& p) { return p.doc.drag_over(p.doc.get("drop-child")); }, {"over"}, false},
+        {"drop prevented", [](Page& p) { return p.doc.drop(p.doc.get("drop")); }, {"drop"}, false},
+        {"mouse enter does not bubble", [](Page& p) { return p.doc.mouse_enter(p.doc.get("drop-child")); }, {}, true},
+        {"mouse enter on its node", [](Page& p) { return p.doc.mouse_enter(p.doc.get("drop")); }, {"enter"}, true},
+        {"key from a field reaches outer",
+         [](Page& p) { return p.doc.keydown(p.doc.get("field"), "K", {.ctrl = true, .shift = true}); },
+         {"key K ctrl shift"}, true},
+    };
+    for (const auto& c : cases) {
+        Page pg;
+        std::vector<std::string> log;
+        pg.rt.mount(component(Bubbles, LogProps{&log}));
+        EXPECT_EQ(c.act(pg), c.default_kept) << c.what;
+        EXPECT_EQ(log, c.log) << c.what;
+    }
+}
+
+TEST(UiEvents, WireMessagesAndStaleIds) {
+    Page pg;
+    std::vector<std::string> log;
+    pg.rt.mount(component(Bubbles, LogProps{&log}));
+    NodeId outer = pg.doc.get("outer");
+    auto ok = pg.rt.dispatch_event_json(R"({"id":)" + std::to_string(outer) +
+                                        R"(,"type":"keydown","key":"Escape","ctrl":false,"shift":true})");
+    EXPECT_TRUE(ok.has_value());
+    EXPECT_FALSE(pg.rt.dispatch_event_json("{\"type\":\"click\"}").has_value());
+    EXPECT_FALSE(pg.rt.dispatch_event_json("not json").has_value());
+    EXPECT_TRUE(pg.rt.dispatch_event_json(R"({"id":999999,"type":"click"})").has_value());  // gone: ignored
+    EXPECT_EQ(log, (std::vector<std::string>{"key Escape shift"}));
+}
+
+struct HeldProps {
+    ManualScheduler* sched;
+    TestDocument* doc;
+    std::vector<std::string>* log;
+    Signal<int> n;
+    bool operator==(const HeldProps&) const = default;
+};
+Node Held(const HeldProps& p) {
+    auto log = p.log;
+    auto rt = &use_runtime();
+    return el("div", {},
+              {el("button", {id("modal"), on_click([p, log, rt] {
+                                 log->push_back("modal opens");
+                                 // A nested loop while the dialog is up: a click,
+                                 // a timer and a posted job arrive and must wait.
+                                 rt->start_timer(10ms, [log] { log->push_back("timer"); });
+                                 rt->post([log] { log->push_back("posted"); });
+                                 p.doc->click(p.doc->get("other"));
+                                 p.n.set(5);
+                                 p.sched->advance(20ms);
+                                 log->push_back("modal closes, page shows " + p.doc->text_content(p.doc->get("n")));
+                             })}),
+               el("button", {id("other"), on_click([log] { log->push_back("other click"); })}),
+               el("span", {id("n")}, {std::to_string(p.n())})});
+}
+
+TEST(UiEvents, HeldWhileAHandlerRuns) {
+    Page pg;
+    std::vector<std::string> log;
+    Signal<int> n(0);
+    pg.rt.mount(component(Held, HeldProps{&pg.sched, &pg.doc, &log, n}));
+    pg.doc.click(pg.doc.get("modal"));
+    pg.sched.run_pending();
+    EXPECT_EQ(log, (std::vector<std::string>{"modal opens", "modal closes, page shows 0", "other click", "posted",
+                                             "timer"}));
+    EXPECT_EQ(pg.doc.text_content(pg.doc.get("n")), "5");
+}
+
+// ---- elements ------------------------------------------------------------------
+
+struct FormProps {
+    Signal<std::string> text;
+    Signal<bool> on;
+    bool operator==(const FormProps&) const = default;
+};
+Node Form(const FormProps& p) {
+    bool on = p.on();
+    return el("form", {},
+              {
+                  el("style", {raw_html(".a > b { color: red }")}, {"ignored"}),
+                  el("input", {id("t"), attr("type", "text"), value(p.text()), autofocus(),
+                               on_input([t = p.text](std::string v) { t.set(std::move(v)); })}),
+                  el("label", {id("lab")},
+                     {el("input", {id("box"), attr("type", "checkbox"), checked(on),
+                                   on_change([o = p.on](const Event& e) { o.set(e.checked.value_or(false)); })}),
+                      el("span", {id("cap")}, {"Bật <b>"})}),
+                  el("button", {id("go"), bool_attr("disabled", !on), attr("title", "say \"hi\""),
+                                on_click([t = p.text] { t.set(""); })},
+                     {"go"}),
+              });
+}
+
+TEST(UiElements, PropertiesBooleanAttributesFocusAndRawSheet) {
+    Page pg;
+    Signal<std::string> text("");
+    Signal<bool> on(false);
+    pg.rt.mount(component(Form, FormProps{text, on}));
+    NodeId t = pg.doc.get("t"), box = pg.doc.get("box"), go = pg.doc.get("go");
+    EXPECT_EQ(pg.doc.focused(), t);
+    EXPECT_EQ(pg.doc.html(),
+              "<form><style>.a > b { color: red }</style><input id=\"t\" type=\"text\" autofocus>"
+              "<label id=\"lab\"><input id=\"box\" type=\"checkbox\"><span id=\"cap\">Bật &lt;b&gt;</span></label>"
+              "<button id=\"go\" disabled title=\"say &quot;hi&quot;\">go</button></form>");
+
+    pg.doc.clear_log();
+    pg.doc.input(t, "abc");  // the page already holds it: nothing written back
+    EXPECT_EQ(text.peek(), "abc");
+    EXPECT_EQ(pg.doc.count(Edit::Op::SetProp), 0u);
+
+    pg.doc.click(pg.doc.get("cap"));  // the label's click reaches the box
+    EXPECT_TRUE(on.peek());
+    EXPECT_TRUE(pg.doc.checked(box));
+    EXPECT_FALSE(pg.doc.attr(go, "disabled").has_value());
+
+    pg.doc.click(go);  // the handler empties the field: written to the page
+    EXPECT_EQ(pg.doc.value(t), "");
+    EXPECT_EQ(pg.doc.count(Edit::Op::SetProp), 1u);
+    EXPECT_EQ(pg.doc.focused(), t);  // focus only on mount
+    EXPECT_EQ(pg.doc.count(Edit::Op::Focus), 0u);
+}
+
+TEST(UiElements, RemountingTheRootLeavesNoStrayNodes) {
+    Page pg;
+    Signal<std::string> text("x");
+    Signal<bool> on(true);
+    pg.rt.mount(component(Form, FormProps{text, on}));
+    pg.rt.mount(el("p", {}, {"other"}));
+    EXPECT_EQ(pg.doc.html(), "<p>other</p>");
+    pg.rt.unmount();
+    EXPECT_EQ(pg.doc.html(), "");
+}
+
+}  // namespace
+}  // namespace tessaloom::ui
