@@ -64,7 +64,8 @@ bool is_pdf_extension(std::string_view ext) {
 }
 
 bool is_pdf(const std::filesystem::path& path) {
-    auto ext = extension_of(path.filename().native());
+    const std::filesystem::path name = path.filename();
+    auto ext = extension_of(name.native());
     return ext && is_pdf_extension(*ext);
 }
 
@@ -137,7 +138,8 @@ private:
 }  // namespace
 
 bool is_source_file(const std::filesystem::path& path) {
-    auto ext = extension_of(path.filename().native());
+    const std::filesystem::path name = path.filename();
+    auto ext = extension_of(name.native());
     if (!ext) return false;
     auto lower = unicode_lower(*ext);
     if (!lower) return false;
