@@ -42,8 +42,8 @@ struct Edit {
     NodeId id = 0;
     NodeId parent = 0;
     NodeId before = 0;  // 0: append
-    std::string name;   // tag, attribute, property or event type
-    std::string value;  // attribute value, text, sheet, value property
+    std::string name{};   // tag, attribute, property or event type
+    std::string value{};  // attribute value, text, sheet, value property
     bool flag = false;  // checked property
     bool prevent_default = false;
     bool stop_propagation = false;

@@ -11,10 +11,6 @@
 #include "ui/hooks.h"
 #include "ui/node_data.h"
 
-// Edits are written with designated initialisers naming only the fields
-// each kind of edit uses; the rest keep their defaults on purpose.
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-
 namespace tessaloom::ui {
 
 using detail::ListenerSpec;
