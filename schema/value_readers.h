@@ -590,4 +590,33 @@ auto read_tagged(const JsonValue& v, std::string_view tag_key, std::string_view 
     return std::unexpected(invalid_type(describe(v), expecting));
 }
 
+// Buffered path: the same on a buffered value (entries in buffered order; a
+// repeated tag key fails with "duplicate field `k`").
+template <class ReadTag>
+auto read_tagged(const BufferedValue& v, std::string_view tag_key, std::string_view expecting, ReadTag read_tag)
+    -> ReadResult<Tagged<typename std::invoke_result_t<ReadTag, const BufferedValue&>::value_type>> {
+    using Tag = typename std::invoke_result_t<ReadTag, const BufferedValue&>::value_type;
+    if (v.is_object()) {
+        std::optional<Tag> tag;
+        BufferedValue::Object entries;
+        for (const auto& [k, e] : v.as_object()) {
+            if (k == tag_key) {
+                if (tag) return std::unexpected(duplicate_field(tag_key));
+                tag.emplace(TRY(read_tag(e)));
+            } else {
+                entries.emplace_back(k, e);
+            }
+        }
+        if (!tag) return std::unexpected(missing_field(tag_key));
+        return Tagged<Tag>{std::move(*tag), BufferedValue(std::move(entries))};
+    }
+    if (v.is_array()) {
+        const auto& a = v.as_array();
+        if (a.empty()) return std::unexpected(missing_field(tag_key));
+        Tag tag = TRY(read_tag(a.front()));
+        return Tagged<Tag>{std::move(tag), BufferedValue(BufferedValue::Array(a.begin() + 1, a.end()))};
+    }
+    return std::unexpected(invalid_type(describe(v), expecting));
+}
+
 }  // namespace tessaloom

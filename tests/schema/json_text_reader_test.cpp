@@ -7,7 +7,9 @@
 #include <set>
 #include <sstream>
 
-#include "schema/schema.h"
+#include "schema/pretty_writer.h"
+#include "schema/text_reader.h"
+#include "schema/utf8.h"
 
 namespace tessaloom {
 namespace {
