@@ -163,7 +163,7 @@ std::vector<std::filesystem::path> collect_source_files(std::filesystem::directo
 
 std::optional<std::uint64_t> count_words(std::istream& in) {
     WordCounter counter;
-    std::array<char, 64 * 1024> chunk;
+    std::string chunk(64 * 1024, '\0');
     while (in) {
         in.read(chunk.data(), chunk.size());
         auto got = in.gcount();
