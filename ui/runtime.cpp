@@ -491,7 +491,16 @@ struct Runtime::Impl {
             aligned = okey == n.has_key() && (!okey || o.vnode.data()->key == n.key()) && same_type(o, n);
             if (aligned) match[i] = static_cast<int>(i);
         }
-        if (!aligned) {
+        if (aligned) {
+            // Nothing moves: patch in place, right to left for the anchors.
+            NodeId anchor = after;
+            for (std::size_t k = n_new; k-- > 0;) {
+                patch(*olds[k], news[k], parent_dom, anchor);
+                if (NodeId f = first_dom(*olds[k])) anchor = f;
+            }
+            return;
+        }
+        {
             std::fill(match.begin(), match.end(), -1);
             std::unordered_map<std::string_view, std::vector<int>> keyed;
             std::vector<int> unkeyed;
@@ -532,7 +541,7 @@ struct Runtime::Impl {
             if (!used[j]) destroy(std::move(olds[j]));
         std::vector<char> stays(n_new, 0);
         {
-            auto keep = aligned ? std::vector<char>(seq.size(), 1) : longest_increasing(seq);
+            auto keep = longest_increasing(seq);
             for (std::size_t k = 0; k < seq.size(); ++k)
                 if (keep[k]) stays[seq_pos[k]] = 1;
         }

@@ -66,8 +66,8 @@ public:
         s_->core.track();
         return s_->value;
     }
-    // Subscribing read, as a copy.
-    T operator()() const { return get(); }
+    // Subscribing read (the same as get()).
+    const T& operator()() const { return get(); }
     // Read without subscribing.
     const T& peek() const { return s_->value; }
 

@@ -249,10 +249,10 @@ public:
             case 'r': out.push_back('\r'); break;
             case 't': out.push_back('\t'); break;
             case 'u': {
-                std::uint32_t cp;
+                std::uint32_t cp = 0;
                 if (!hex4(cp)) return false;
                 if (cp >= 0xD800 && cp < 0xDC00) {
-                    std::uint32_t lo;
+                    std::uint32_t lo = 0;
                     if (s_.substr(i_, 2) != "\\u") return fail("lone surrogate");
                     i_ += 2;
                     if (!hex4(lo)) return false;
