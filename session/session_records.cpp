@@ -1,7 +1,7 @@
 #include "session/session_records.h"
 
 #include "session/lenient_reader.h"
-#include "session/lesson_document_io.h"
+#include "schema/lesson.h"
 
 namespace tessaloom {
 
