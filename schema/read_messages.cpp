@@ -144,7 +144,14 @@ std::string describe(const BufferedValue& v) {
 }
 
 std::string format_name_list(std::span<const std::string_view> names) {
-    auto quoted = [](std::string_view n) { return "`" + std::string(n) + "`"; };
+    auto quoted = [](std::string_view n) {
+        std::string q;
+        q.reserve(n.size() + 2);
+        q.push_back('`');
+        q.append(n);
+        q.push_back('`');
+        return q;
+    };
     switch (names.size()) {
     case 0: return "";
     case 1: return quoted(names[0]);

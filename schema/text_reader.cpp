@@ -447,50 +447,72 @@ ReadResult<void> TextReader::end_object() {
     return std::unexpected(error_at(pos_ + 1, "trailing characters"));
 }
 
-ReadResult<JsonValue> TextReader::read_json() { return read_json_at_depth(); }
+ReadResult<JsonValue> TextReader::read_json() {
+    JsonValue out;
+    if (!parse_json_into(out)) return std::unexpected(std::move(*error_));
+    return out;
+}
 
-ReadResult<JsonValue> TextReader::read_json_at_depth() {
+// Builds the value in place (no moves of whole subtrees on the way back up);
+// on failure the error is left in error_. Recursion is bounded by the
+// nesting budget.
+bool TextReader::parse_json_into(JsonValue& out) {
+#define TL_STEP(expr)                      \
+    ({                                     \
+        auto&& tl_step_ = (expr);          \
+        if (!tl_step_) [[unlikely]] {      \
+            error_ = std::move(tl_step_).error(); \
+            return false;                  \
+        }                                  \
+        std::move(tl_step_).value();       \
+    })
     int c = peek();
     switch (c) {
     case '{': {
-        TRY(begin_object());
-        JsonValue::Object obj;
+        TL_STEP(begin_object());
+        out = JsonValue(JsonValue::Object{});
+        auto& obj = out.as_object();
         for (bool first = true;; first = false) {
-            if (!TRY(object_has_next(first))) break;
-            std::string key(TRY(read_key()));
-            TRY(read_colon());
-            JsonValue v = TRY(read_json_at_depth());
-            obj.insert_or_assign(obj.end(), std::move(key), std::move(v));
+            if (!TL_STEP(object_has_next(first))) break;
+            std::string_view key = TL_STEP(read_key());
+            auto [it, inserted] = obj.try_emplace(std::string(key));
+            if (!inserted) it->second = JsonValue();  // a repeated key keeps its last value
+            TL_STEP(read_colon());
+            if (!parse_json_into(it->second)) return false;
         }
-        TRY(end_object());
-        return JsonValue(std::move(obj));
+        TL_STEP(end_object());
+        return true;
     }
     case '[': {
-        TRY(begin_array());
-        JsonValue::Array arr;
+        TL_STEP(begin_array());
+        out = JsonValue(JsonValue::Array{});
+        auto& arr = out.as_array();
         for (bool first = true;; first = false) {
-            if (!TRY(array_has_next(first))) break;
-            arr.push_back(TRY(read_json_at_depth()));
+            if (!TL_STEP(array_has_next(first))) break;
+            if (!parse_json_into(arr.emplace_back())) return false;
         }
-        TRY(end_array());
-        return JsonValue(std::move(arr));
+        TL_STEP(end_array());
+        return true;
     }
-    case '"': return JsonValue(std::string(TRY(read_string_view())));
-    case 'n': TRY(read_null()); return JsonValue(nullptr);
+    case '"': out = JsonValue(std::string(TL_STEP(read_string_view()))); return true;
+    case 'n': TL_STEP(read_null()); out = JsonValue(nullptr); return true;
     case 't':
-    case 'f': return JsonValue(TRY(read_bool()));
-    case -1: return std::unexpected(error_at(pos_, "EOF while parsing a value"));
+    case 'f': out = JsonValue(TL_STEP(read_bool())); return true;
+    case -1: error_ = error_at(pos_, "EOF while parsing a value"); return false;
     default: break;
     }
     if (c == '-' || is_digit(c)) {
-        TextNumber num = TRY(read_number());
+        TextNumber num = TL_STEP(read_number());
         switch (num.kind) {
-        case JsonValue::Kind::Unsigned: return JsonValue(num.u);
-        case JsonValue::Kind::Negative: return JsonValue(num.i);
-        default: return JsonValue(num.f);
+        case JsonValue::Kind::Unsigned: out = JsonValue(num.u); break;
+        case JsonValue::Kind::Negative: out = JsonValue(num.i); break;
+        default: out = JsonValue(num.f); break;
         }
+        return true;
     }
-    return std::unexpected(error_at(pos_ + 1, "expected value"));
+    error_ = error_at(pos_ + 1, "expected value");
+    return false;
+#undef TL_STEP
 }
 
 ReadResult<BufferedValue> TextReader::read_buffered() { return read_buffered_at_depth(); }

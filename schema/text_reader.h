@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -100,10 +101,10 @@ public:
 private:
     ReadResult<void> enter(std::size_t bracket_offset);
     void leave() { --depth_; }
-    ReadResult<void> parse_string_into(std::string& out, bool& used_scratch, std::string_view& view);
     ReadResult<bool> read_literal(std::string_view rest);
-    ReadResult<JsonValue> read_json_at_depth();
+    bool parse_json_into(JsonValue& out);
     ReadResult<BufferedValue> read_buffered_at_depth();
+    std::optional<ReadError> error_;  // set when parse_json_into fails
 
     std::string_view text_;
     std::size_t pos_ = 0;
