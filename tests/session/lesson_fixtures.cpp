@@ -2,9 +2,19 @@
 
 namespace tessaloom::testing {
 
+namespace {
+// Appending rather than `"literal" + s` keeps g++ 12's -Wrestrict false
+// positive away at -O2.
+std::string join(std::string_view a, std::string_view b) {
+    std::string out(a);
+    out.append(b);
+    return out;
+}
+}  // namespace
+
 Rotation rotation(std::string id, DifficultyVariant difficulty, std::string concept_id) {
     Rotation r;
-    r.question_block = TextBlock{"q-" + id, Version{1, 0}, "Câu hỏi " + id};
+    r.question_block = TextBlock{join("q-", id), Version{1, 0}, join("Câu hỏi ", id)};
     r.id = std::move(id);
     r.concept_id = std::move(concept_id);
     r.difficulty_variant = difficulty;
@@ -14,7 +24,7 @@ Rotation rotation(std::string id, DifficultyVariant difficulty, std::string conc
 
 Concept concept_with(std::string id, std::vector<Rotation> pool) {
     Concept c;
-    c.rule_explanation.id = "rule-" + id;
+    c.rule_explanation.id = join("rule-", id);
     c.rule_explanation.concept_id = id;
     c.rule_explanation.rule_statement = "Chuyển vế đổi dấu";
     c.rule_explanation.pattern_examples = {"x + a = b ⇒ x = b − a"};
@@ -36,8 +46,8 @@ Lesson lesson_of(std::vector<std::optional<Concept>> steps) {
     int n = 0;
     for (auto& c : steps) {
         Step s;
-        s.id = "s" + std::to_string(++n);
-        s.blocks.push_back(TextBlock{"b" + std::to_string(n), Version{1, 0}, "Xin chào"});
+        s.id = join("s", std::to_string(++n));
+        s.blocks.push_back(TextBlock{join("b", std::to_string(n)), Version{1, 0}, "Xin chào"});
         s.concept_ = std::move(c);
         l.steps.push_back(std::move(s));
     }
@@ -64,14 +74,14 @@ Lesson lesson_of_size(std::size_t bytes) {
     Lesson l = lesson_of({});
     // One step with a concept of four rotations writes to roughly 2.3 KiB.
     for (int i = 0; l.steps.size() * 2300 < bytes; ++i) {
-        std::string c = "c" + std::to_string(i);
+        std::string c = join("c", std::to_string(i));
         Step s;
-        s.id = "s" + std::to_string(i);
-        s.title = "Bước " + std::to_string(i);
-        s.blocks.push_back(TextBlock{"t" + std::to_string(i), Version{1, 0},
+        s.id = join("s", std::to_string(i));
+        s.title = join("Bước ", std::to_string(i));
+        s.blocks.push_back(TextBlock{join("t", std::to_string(i)), Version{1, 0},
                                      "Giải phương trình và giải thích từng bước của lời giải."});
-        s.concept_ = concept_with(c, {rotation(c + "a", D::Beginner, c), rotation(c + "b", D::Intermediate, c),
-                                      rotation(c + "c", D::Advanced, c), rotation(c + "d", D::Beginner, c)});
+        s.concept_ = concept_with(c, {rotation(join(c, "a"), D::Beginner, c), rotation(join(c, "b"), D::Intermediate, c),
+                                      rotation(join(c, "c"), D::Advanced, c), rotation(join(c, "d"), D::Beginner, c)});
         l.steps.push_back(std::move(s));
     }
     return l;
