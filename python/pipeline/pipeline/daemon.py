@@ -23,13 +23,15 @@ starting with "#" are skipped):
     {"wait_eof": true}                 read standard input to its end
     {"exit": N}                        end at once with exit code N
 
-The end of the script ends the process with exit code 0.
+The end of the script ends the process with exit code 0; a script still
+running after 60 seconds ends with exit code 124.
 """
 
 import hashlib
 import json
 import os
 import sys
+import threading
 import time
 
 PROTOCOL_VERSION = "2.0"
@@ -300,7 +302,15 @@ def _finish(code):
         os._exit(code)
 
 
+SCRIPT_LIFETIME_SECONDS = 60
+
+
 def run_script(path):
+    # A script that waits for something its test never sends must not hang
+    # the test run: the process ends on its own after a while.
+    watchdog = threading.Timer(SCRIPT_LIFETIME_SECONDS, lambda: os._exit(124))
+    watchdog.daemon = True
+    watchdog.start()
     with open(path, encoding="utf-8") as f:
         actions = [json.loads(s) for s in f if s.strip() and not s.lstrip().startswith("#")]
     out, err = sys.stdout.buffer, sys.stderr.buffer
