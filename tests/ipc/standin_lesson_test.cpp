@@ -1,0 +1,119 @@
+#include <set>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "daemon_fixture.h"
+#include "schema/lesson.h"
+
+namespace tessaloom {
+namespace {
+
+using Event = testing::Recorder::Event;
+
+class StandInDaemon : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ::unsetenv("TESSALOOM_DAEMON_SCRIPT");
+        Settings s = Settings::default_();
+        s.python_path = testing::test_python();
+        auto ctx = testing::link_context();
+        std::string python = resolve_python(s, ctx);
+        ASSERT_EQ(python, s.python_path);
+        auto c = DaemonClient::connect(python, ctx);
+        ASSERT_TRUE(c) << c.error();
+        client.emplace(std::move(*c));
+    }
+
+    // The payload of a lesson reply, after checking the statuses around it.
+    JsonValue generate(const GenerateRequest& request) {
+        testing::Recorder rec;
+        client->serve(request, rec.sink());
+        auto events = rec.take();
+        EXPECT_GE(events.size(), 3u);
+        if (events.size() < 3) return {};
+        EXPECT_EQ(std::get<DaemonStatus>(events.back()), DaemonStatus{DaemonStatus::Done{}});
+        return std::get<JsonValue>(events[events.size() - 2]);
+    }
+
+    static GenerateRequest request(std::optional<std::vector<std::string>> kinds, std::optional<std::uint8_t> n) {
+        GenerateRequest r;
+        r.topic_slug = "Phép cộng";
+        r.difficulty = "beginner";
+        r.target_language = "Tiếng Việt";
+        r.provider = {"https://api.example/v1", "SECRET-KEY-123", "model"};
+        r.enabled_block_types = std::move(kinds);
+        r.rotation_count = n;
+        return r;
+    }
+
+    std::optional<DaemonClient> client;
+};
+
+std::set<std::string> kinds_in_steps(const Lesson& lesson) {
+    std::set<std::string> kinds;
+    for (const auto& step : lesson.steps)
+        for (const auto& block : step.blocks) kinds.insert(std::string(block.tag()));
+    return kinds;
+}
+
+const Concept* first_concept(const Lesson& lesson) {
+    for (const auto& step : lesson.steps)
+        if (step.concept_) return &*step.concept_;
+    return nullptr;
+}
+
+TEST_F(StandInDaemon, EachKindAloneAndAllTogetherReadStrictly) {
+    std::vector<std::vector<std::string>> choices;
+    std::vector<std::string> all(kBlockTags.begin(), kBlockTags.end());
+    for (const auto& tag : all) choices.push_back({tag});
+    choices.push_back(all);
+    for (const auto& kinds : choices) {
+        SCOPED_TRACE(kinds.size() == 1 ? kinds.front() : "all kinds");
+        JsonValue payload = generate(request(kinds, 2));
+        auto lesson = read_lesson(payload);
+        ASSERT_TRUE(lesson) << lesson.error().text();
+        auto seen = kinds_in_steps(*lesson);
+        EXPECT_TRUE(seen.contains("text"));
+        for (const auto& k : kinds) EXPECT_TRUE(seen.contains(k)) << k;
+        const Concept* concept_ = first_concept(*lesson);
+        ASSERT_NE(concept_, nullptr);
+        EXPECT_FALSE(concept_->rule_explanation.rule_statement.empty());
+        EXPECT_EQ(concept_->rotation_pool.size(), 2u);
+    }
+}
+
+TEST_F(StandInDaemon, PoolSizeFollowsTheRequestWithDistinctIds) {
+    for (auto [count, expected] : {std::pair{std::optional<std::uint8_t>(), 3}, {std::optional<std::uint8_t>(0), 0},
+                                   {std::optional<std::uint8_t>(7), 7}}) {
+        auto lesson = read_lesson(generate(request(std::nullopt, count)));
+        ASSERT_TRUE(lesson) << lesson.error().text();
+        EXPECT_EQ(kinds_in_steps(*lesson).size(), kBlockKindCount) << "no list: every kind";
+        const Concept* concept_ = first_concept(*lesson);
+        ASSERT_NE(concept_, nullptr);
+        ASSERT_EQ(concept_->rotation_pool.size(), static_cast<std::size_t>(expected));
+        std::set<std::string> ids;
+        for (const auto& r : concept_->rotation_pool) ids.insert(r.id);
+        EXPECT_EQ(ids.size(), concept_->rotation_pool.size());
+    }
+}
+
+TEST_F(StandInDaemon, DeterministicAndSilentAboutTheRequest) {
+    auto r = request(std::vector<std::string>{"flashcard"}, 3);
+    EXPECT_EQ(generate(r), generate(r));
+    EXPECT_TRUE(client->stderr_tail().snapshot().empty()) << "nothing of the request reaches stderr";
+}
+
+TEST_F(StandInDaemon, BadRequestsGetAnErrorAndTheDaemonStaysUp) {
+    GenerateRequest wrong = request(std::nullopt, 1);
+    wrong.schema_version = "1.0";
+    testing::Recorder rec;
+    client->serve(wrong, rec.sink());
+    auto events = rec.take();
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_TRUE(std::get<DaemonStatus>(events[1]).is<DaemonStatus::Failed>());
+    EXPECT_TRUE(read_lesson(generate(request(std::nullopt, 1))));
+}
+
+}  // namespace
+}  // namespace tessaloom
