@@ -3,8 +3,9 @@
 #include <optional>
 #include <span>
 
+#include "schema/block_kinds.h"
 #include "schema/read_messages.h"
-#include "schema/utf8.h"
+#include "schema/text_utf8.h"
 #include "schema/value_readers.h"
 
 namespace tessaloom {
@@ -43,6 +44,47 @@ constexpr std::array<PayloadReader, kBlockKindCount> kPayloadReaders = {
     &payload_as<MatchPairsBlock, read_match_pairs_block>,
 };
 
+template <class T, ReadResult<T> (*Stream)(TextReader&)>
+ReadResult<Block> stream_as(TextReader& r) {
+    return Block(TRY(Stream(r)));
+}
+
+using PayloadStreamer = ReadResult<Block> (*)(TextReader&);
+
+// Indexed by BlockKind.
+constexpr std::array<PayloadStreamer, kBlockKindCount> kPayloadStreamers = {
+    &stream_as<TextBlock, stream_text_block_rest>,
+    &stream_as<MultipleChoiceBlock, stream_multiple_choice_block_rest>,
+    &stream_as<NumericInputBlock, stream_numeric_input_block_rest>,
+    &stream_as<MathDisplayBlock, stream_math_display_block_rest>,
+    &stream_as<MathInputBlock, stream_math_input_block_rest>,
+    &stream_as<FlashcardBlock, stream_flashcard_block_rest>,
+    &stream_as<FillInBlankBlock, stream_fill_in_blank_block_rest>,
+    &stream_as<DragOrderBlock, stream_drag_order_block_rest>,
+    &stream_as<SliderExploreBlock, stream_slider_explore_block_rest>,
+    &stream_as<RevealLadderBlock, stream_reveal_ladder_block_rest>,
+    &stream_as<MatchPairsBlock, stream_match_pairs_block_rest>,
+};
+
+// The common case of a block object whose first entry is its tag (every
+// block this system writes): the payload is read straight from the text,
+// with no buffer. Any failure at all, or a shape this does not cover, gives
+// no result, and the caller reads the block again by the two-pass rules, so
+// which error wins and where it is positioned never depend on this path.
+std::optional<Block> try_stream_block(TextReader& r) {
+    auto attempt = [&r]() -> ReadResult<Block> {
+        TRY(r.begin_object());
+        if (!TRY(r.object_has_next(true))) return read_failure("empty");
+        if (TRY(r.read_key()) != kTagKey) return read_failure("tag not first");
+        TRY(r.read_colon());
+        BlockKind kind = TRY(read_tag(r));
+        return kPayloadStreamers[static_cast<std::size_t>(kind)](r);
+    };
+    auto b = attempt();
+    if (!b) return std::nullopt;
+    return std::move(*b);
+}
+
 }  // namespace
 
 ReadResult<BlockKind> match_block_tag(std::string_view tag) {
@@ -54,6 +96,11 @@ ReadResult<Block> read_block_payload(BlockKind kind, const BufferedValue& payloa
 }
 
 ReadResult<Block> read_block(TextReader& r) {
+    if (r.peek() == '{') {
+        TextReader start = r;
+        if (auto b = try_stream_block(r)) return std::move(*b);
+        r = std::move(start);
+    }
     auto tagged = TRY(read_tagged(r, kTagKey, kBlockExpected,
                                   [](TextReader& r) { return read_tag(r); }));
     return read_block_payload(tagged.tag, tagged.payload);
@@ -90,7 +137,7 @@ ReadResult<Block> read_block(const BufferedValue& v) {
 }
 
 ReadResult<Block> read_block_text(std::string_view text) {
-    if (!is_valid_utf8(text)) return read_failure("stream did not contain valid UTF-8");
+    if (!is_valid_utf8_text(text)) return read_failure("stream did not contain valid UTF-8");
     TextReader r(text);
     Block b = TRY(read_block(r));
     TRY(r.finish());

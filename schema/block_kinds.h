@@ -2,6 +2,10 @@
 // Internal: field kinds for the parts that block payloads are built from.
 
 #include "schema/block_parts.h"
+#include "schema/blocks_choice.h"
+#include "schema/blocks_display.h"
+#include "schema/blocks_input.h"
+#include "schema/blocks_order.h"
 #include "schema/content_kinds.h"
 
 namespace tessaloom::kind {
@@ -14,3 +18,21 @@ TESSALOOM_READER_KIND(RungRecord, Rung, read_rung);
 TESSALOOM_READER_KIND(GradingRecord, Grading, read_grading);
 
 }  // namespace tessaloom::kind
+
+namespace tessaloom {
+
+// The rest of a block object whose "type" entry came first, read straight
+// from the text (see read_object_rest).
+ReadResult<TextBlock> stream_text_block_rest(TextReader& r);
+ReadResult<MathDisplayBlock> stream_math_display_block_rest(TextReader& r);
+ReadResult<FlashcardBlock> stream_flashcard_block_rest(TextReader& r);
+ReadResult<MultipleChoiceBlock> stream_multiple_choice_block_rest(TextReader& r);
+ReadResult<FillInBlankBlock> stream_fill_in_blank_block_rest(TextReader& r);
+ReadResult<MatchPairsBlock> stream_match_pairs_block_rest(TextReader& r);
+ReadResult<RevealLadderBlock> stream_reveal_ladder_block_rest(TextReader& r);
+ReadResult<NumericInputBlock> stream_numeric_input_block_rest(TextReader& r);
+ReadResult<MathInputBlock> stream_math_input_block_rest(TextReader& r);
+ReadResult<DragOrderBlock> stream_drag_order_block_rest(TextReader& r);
+ReadResult<SliderExploreBlock> stream_slider_explore_block_rest(TextReader& r);
+
+}  // namespace tessaloom

@@ -70,6 +70,11 @@ ReadResult<std::vector<std::string>> read_buffered_string_list(const BufferedVal
     return read_string_list(v);
 }
 
+TESSALOOM_PAYLOAD_STREAM(MultipleChoiceBlock, stream_multiple_choice_block_rest)
+TESSALOOM_PAYLOAD_STREAM(FillInBlankBlock, stream_fill_in_blank_block_rest)
+TESSALOOM_PAYLOAD_STREAM(MatchPairsBlock, stream_match_pairs_block_rest)
+TESSALOOM_PAYLOAD_STREAM(RevealLadderBlock, stream_reveal_ladder_block_rest)
+
 WriteResult write_multiple_choice_block_fields(JsonWriter& w, const MultipleChoiceBlock& b) {
     TRY(write_string_field(w, "id", b.id));
     TRY(write_version_field(w, "version", b.version));

@@ -45,6 +45,10 @@ ReadResult<FlashcardBlock> read_flashcard_block(const BufferedValue& p) {
     return read_record<FlashcardBlock>(p);
 }
 
+TESSALOOM_PAYLOAD_STREAM(TextBlock, stream_text_block_rest)
+TESSALOOM_PAYLOAD_STREAM(MathDisplayBlock, stream_math_display_block_rest)
+TESSALOOM_PAYLOAD_STREAM(FlashcardBlock, stream_flashcard_block_rest)
+
 WriteResult write_text_block_fields(JsonWriter& w, const TextBlock& b) {
     TRY(write_string_field(w, "id", b.id));
     TRY(write_version_field(w, "version", b.version));

@@ -42,6 +42,9 @@ ReadResult<MathInputBlock> read_math_input_block(const BufferedValue& p) {
     return read_record<MathInputBlock>(p);
 }
 
+TESSALOOM_PAYLOAD_STREAM(NumericInputBlock, stream_numeric_input_block_rest)
+TESSALOOM_PAYLOAD_STREAM(MathInputBlock, stream_math_input_block_rest)
+
 WriteResult write_numeric_input_block_fields(JsonWriter& w, const NumericInputBlock& b) {
     TRY(write_string_field(w, "id", b.id));
     TRY(write_version_field(w, "version", b.version));

@@ -53,6 +53,9 @@ ReadResult<SliderExploreBlock> read_slider_explore_block(const BufferedValue& p)
     return read_record<SliderExploreBlock>(p);
 }
 
+TESSALOOM_PAYLOAD_STREAM(DragOrderBlock, stream_drag_order_block_rest)
+TESSALOOM_PAYLOAD_STREAM(SliderExploreBlock, stream_slider_explore_block_rest)
+
 WriteResult write_drag_order_block_fields(JsonWriter& w, const DragOrderBlock& b) {
     TRY(write_string_field(w, "id", b.id));
     TRY(write_version_field(w, "version", b.version));

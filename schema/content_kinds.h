@@ -22,3 +22,37 @@
     ReadResult<T> fn(TextReader& r) { return read_record<T>(r); }                \
     ReadResult<T> fn(const JsonValue& v) { return read_record<T>(v); }           \
     ReadResult<T> fn(const BufferedValue& v) { return read_record<T>(v); }
+
+namespace tessaloom {
+
+// Reads the remaining entries of an object that is already open (its first
+// entries were consumed by the caller) as the fields of T, then closes it.
+// Used only for a speculative read whose errors are thrown away: it adds no
+// positions and does not settle; the caller redoes the read the exact way
+// when this fails.
+template <class T>
+ReadResult<T> read_object_rest(TextReader& r, std::string_view reserved_key) {
+    constexpr std::span<const FieldSpec<T>> fields(RecordSpec<T>::fields);
+    T rec{};
+    std::uint64_t seen = 0;
+    for (;;) {
+        if (!TRY(r.object_has_next(false))) break;
+        std::string_view key = TRY(r.read_key());
+        if (key == reserved_key) return read_failure("repeated tag");
+        auto idx = detail::match_field(fields, key);
+        if (!idx) return read_failure("unknown field");
+        std::uint64_t bit = std::uint64_t{1} << *idx;
+        if (seen & bit) return read_failure("duplicate field");
+        seen |= bit;
+        TRY(r.read_colon());
+        TRY(fields[*idx].from_text(r, rec));
+    }
+    TRY(detail::check_missing(fields, seen));
+    TRY(r.end_object());
+    return rec;
+}
+
+}  // namespace tessaloom
+
+#define TESSALOOM_PAYLOAD_STREAM(T, fn) \
+    ReadResult<T> fn(TextReader& r) { return read_object_rest<T>(r, "type"); }

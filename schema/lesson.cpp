@@ -3,7 +3,7 @@
 #include <array>
 
 #include "schema/block_kinds.h"
-#include "schema/utf8.h"
+#include "schema/text_utf8.h"
 
 namespace tessaloom {
 
@@ -68,7 +68,7 @@ TESSALOOM_RECORD_READERS(Signal, read_signal)
 ReadResult<Lesson> read_lesson_text(TextReader& r) { return read_lesson(r); }
 
 ReadResult<Lesson> read_lesson_text(std::string_view text) {
-    if (!is_valid_utf8(text)) return read_failure("stream did not contain valid UTF-8");
+    if (!is_valid_utf8_text(text)) return read_failure("stream did not contain valid UTF-8");
     TextReader r(text);
     Lesson lesson = TRY(read_lesson(r));
     TRY(r.finish());
