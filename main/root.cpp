@@ -1,0 +1,36 @@
+#include "main/root.h"
+
+#include "ipc/daemon_task.h"
+#include "settings/endpoint_settings.h"
+#include "views/app.h"
+
+namespace tessaloom {
+
+using namespace ui;
+
+Node Root(const RootProps& p) {
+  // Created on the first render, in this order, for the life of the program.
+  auto settings = use_signal_with([] { return load_settings(); });
+  auto lesson_json = use_signal(std::optional<JsonValue>());
+  auto daemon_status = use_signal(DaemonStatus{DaemonStatus::Starting{}});
+  auto settings_message = use_signal(std::string());
+
+  // The channel and its task, once; the task's reports reach the signals on
+  // the UI thread, in the order they happened.
+  auto link = use_runtime().link();
+  const DaemonLink& daemon_link = use_hook<DaemonLink>([&] {
+    auto [sender, receiver] = make_daemon_link();
+    DaemonTaskHooks hooks{
+        .post_to_ui = [link](std::function<void()> job) { link->post(std::move(job)); },
+        .set_status = [daemon_status](DaemonStatus s) { daemon_status.set(std::move(s)); },
+        .set_lesson = [lesson_json](JsonValue v) { lesson_json.set(std::move(v)); },
+    };
+    start_daemon_task(std::move(receiver), settings.peek(), std::move(hooks));
+    return sender;
+  });
+
+  return component(views::App, views::AppProps{settings, settings_message, daemon_link, lesson_json, daemon_status,
+                                               p.dialogs});
+}
+
+}  // namespace tessaloom

@@ -1,0 +1,261 @@
+// The page side of the window: the only script the page runs. It applies the
+// host's edit lists with DOM calls (never markup: texts stay texts) and sends
+// page events back as JSON messages.
+(() => {
+  'use strict';
+
+  const channel = window.webkit.messageHandlers.tessaloom;
+  const send = (message) => channel.postMessage(JSON.stringify(message));
+
+  const container = document.body;
+  const nodes = new Map([[0, container]]); // node id -> DOM node
+  const ids = new WeakMap([[container, 0]]); // DOM node -> node id
+  const listeners = new Map(); // node id -> Map(event type -> listener record)
+  const keydownElements = new Set(); // elements with a keydown listener
+  const delivered = new WeakSet(); // DOM events that reached one of our listeners
+  // Values this page reported by input/change events and the host has not
+  // echoed back yet, oldest first, per field.
+  const pendingValues = new WeakMap();
+
+  // Elements the host may never create, whatever it sends.
+  const forbiddenTags = new Set(['script', 'iframe', 'frame', 'object', 'embed', 'base', 'meta', 'link']);
+
+  const fieldTags = new Set(['INPUT', 'TEXTAREA', 'SELECT']);
+
+  function eventMessage(id, event) {
+    const target = event.target;
+    const message = {
+      id,
+      target: ids.has(target) ? ids.get(target) : 0,
+      type: event.type,
+      ctrl: !!event.ctrlKey,
+      shift: !!event.shiftKey,
+      alt: !!event.altKey,
+      meta: !!event.metaKey,
+    };
+    if (target && fieldTags.has(target.tagName)) {
+      message.value = String(target.value);
+      if (target.type === 'checkbox' || target.type === 'radio') message.checked = !!target.checked;
+    }
+    if (typeof event.key === 'string') message.key = event.key;
+    return message;
+  }
+
+  function rememberTyped(event) {
+    const target = event.target;
+    if (!target || !fieldTags.has(target.tagName)) return;
+    if (event.type !== 'input' && event.type !== 'change') return;
+    const list = pendingValues.get(target) || [];
+    list.push(String(target.value));
+    pendingValues.set(target, list);
+  }
+
+  function makeListener(id, record) {
+    return (event) => {
+      // Flags act synchronously, before the host has seen anything.
+      if (record.preventDefault) event.preventDefault();
+      if (record.stopPropagation) event.stopPropagation();
+      if (!delivered.has(event)) {
+        delivered.add(event);
+        rememberTyped(event);
+      }
+      send(eventMessage(id, event));
+    };
+  }
+
+  function listen(id, type, preventDefault, stopPropagation) {
+    const element = nodes.get(id);
+    if (!element) throw new Error(`listen: unknown node ${id}`);
+    let byType = listeners.get(id);
+    if (!byType) {
+      byType = new Map();
+      listeners.set(id, byType);
+    }
+    const existing = byType.get(type);
+    if (existing) {
+      existing.preventDefault = preventDefault;
+      existing.stopPropagation = stopPropagation;
+      return;
+    }
+    const record = { preventDefault, stopPropagation, fn: null };
+    record.fn = makeListener(id, record);
+    byType.set(type, record);
+    element.addEventListener(type, record.fn);
+    if (type === 'keydown') keydownElements.add(element);
+  }
+
+  function unlisten(id, type) {
+    const byType = listeners.get(id);
+    const record = byType && byType.get(type);
+    if (!record) return;
+    const element = nodes.get(id);
+    if (element) {
+      element.removeEventListener(type, record.fn);
+      if (type === 'keydown') keydownElements.delete(element);
+    }
+    byType.delete(type);
+  }
+
+  function forget(node) {
+    const id = ids.get(node);
+    if (id !== undefined && id !== 0) {
+      const byType = listeners.get(id);
+      if (byType) {
+        for (const [type, record] of byType) node.removeEventListener(type, record.fn);
+        listeners.delete(id);
+      }
+      keydownElements.delete(node);
+      nodes.delete(id);
+      ids.delete(node);
+    }
+    for (const child of node.childNodes) forget(child);
+  }
+
+  // A field's value is written only when it differs from what the page shows,
+  // and an echo of an earlier keystroke (the host catching up while the user
+  // kept typing) is dropped rather than undoing the newer text.
+  function setValue(element, value) {
+    const pending = pendingValues.get(element);
+    if (pending) {
+      const at = pending.lastIndexOf(value);
+      if (at >= 0 && at < pending.length - 1) {
+        pendingValues.set(element, pending.slice(at + 1));
+        return;
+      }
+      pendingValues.delete(element);
+    }
+    if (element.value !== value) element.value = value;
+  }
+
+  function node(id) {
+    const n = nodes.get(id);
+    if (!n) throw new Error(`unknown node ${id}`);
+    return n;
+  }
+
+  function fresh(id, domNode) {
+    if (nodes.has(id)) throw new Error(`node ${id} exists`);
+    nodes.set(id, domNode);
+    ids.set(domNode, id);
+  }
+
+  function applyEdit(edit, toFocus) {
+    switch (edit.op) {
+      case 'create': {
+        const tag = String(edit.tag).toLowerCase();
+        if (forbiddenTags.has(tag)) throw new Error(`refused element ${tag}`);
+        fresh(edit.id, document.createElement(tag));
+        break;
+      }
+      case 'text':
+        fresh(edit.id, document.createTextNode(edit.text));
+        break;
+      case 'set_attr': {
+        const name = String(edit.name);
+        // Inline handlers would be script; the policy blocks them, and so do we.
+        if (/^on/i.test(name)) throw new Error(`refused attribute ${name}`);
+        node(edit.id).setAttribute(name, edit.value);
+        break;
+      }
+      case 'remove_attr':
+        node(edit.id).removeAttribute(edit.name);
+        break;
+      case 'set_prop': {
+        const element = node(edit.id);
+        if (edit.name === 'checked') {
+          if (element.checked !== !!edit.value) element.checked = !!edit.value;
+        } else if (edit.name === 'value') {
+          setValue(element, String(edit.value));
+        }
+        break;
+      }
+      case 'set_text':
+        node(edit.id).textContent = edit.text;
+        break;
+      case 'set_html': {
+        // Only the constant style sheets arrive this way; a style element's
+        // text is its sheet, so no markup is ever parsed.
+        const element = node(edit.id);
+        if (element.tagName !== 'STYLE') throw new Error('set_html on a non-style element');
+        element.textContent = edit.html;
+        break;
+      }
+      case 'insert':
+      case 'move': {
+        const before = edit.before === null || edit.before === undefined ? null : node(edit.before);
+        node(edit.parent).insertBefore(node(edit.id), before);
+        break;
+      }
+      case 'remove': {
+        const n = node(edit.id);
+        n.remove();
+        forget(n);
+        break;
+      }
+      case 'listen':
+        listen(edit.id, String(edit.event), !!edit.prevent_default, !!edit.stop_propagation);
+        break;
+      case 'unlisten':
+        unlisten(edit.id, String(edit.event));
+        break;
+      case 'focus':
+        toFocus.push(node(edit.id));
+        break;
+      default:
+        throw new Error(`unknown edit ${edit.op}`);
+    }
+  }
+
+  let painted = false;
+
+  function apply(editsJson) {
+    const edits = JSON.parse(editsJson);
+    const toFocus = [];
+    for (const edit of edits) {
+      try {
+        applyEdit(edit, toFocus);
+      } catch (error) {
+        console.error('tessaloom bridge:', error.message, JSON.stringify(edit));
+      }
+    }
+    for (const element of toFocus) if (element.isConnected) element.focus();
+    if (!painted && edits.length > 0) {
+      painted = true;
+      requestAnimationFrame(() => requestAnimationFrame(() => send({ kind: 'painted' })));
+    }
+  }
+
+  // Shortcuts must work when nothing inside the page has focus: a key press
+  // that reached no keydown listener goes to the outermost element that has one.
+  window.addEventListener('keydown', (event) => {
+    if (delivered.has(event)) return;
+    let outermost = null;
+    for (const element of keydownElements) {
+      if (!element.isConnected) continue;
+      if (outermost === null || element.contains(outermost)) outermost = element;
+    }
+    if (outermost === null) return;
+    const record = listeners.get(ids.get(outermost)).get('keydown');
+    record.fn(event);
+  });
+
+  // WebKit starts a drag only when the drag carries data, and drops arrive
+  // only then; every drag gets an empty text item unless it has one.
+  window.addEventListener(
+    'dragstart',
+    (event) => {
+      const data = event.dataTransfer;
+      if (data && data.types.length === 0) data.setData('text/plain', '');
+    },
+    true,
+  );
+
+  Object.defineProperty(window, 'tessaloom_bridge', {
+    value: Object.freeze({ apply }),
+    writable: false,
+    configurable: false,
+  });
+
+  if (document.currentScript) document.currentScript.remove();
+  send({ kind: 'ready' });
+})();

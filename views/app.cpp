@@ -1,0 +1,134 @@
+#include "views/app.h"
+
+#include "platform/home.h"
+#include "platform/uuid.h"
+#include "session/lesson_file.h"
+#include "session/lesson_session.h"
+#include "views/escape_toast.h"
+#include "views/gate_mode_switch.h"
+#include "views/header.h"
+#include "views/unicode_lower.h"
+
+namespace tessaloom::views {
+
+using namespace ui;
+
+KeyAction key_action(std::string_view key, bool ctrl, bool alt) {
+  if (key == "Escape") return KeyAction::Escape;
+  if (!ctrl || alt) return KeyAction::None;
+  const std::string lowered = unicode_lower(key);
+  if (lowered.size() != 1) return KeyAction::None;
+  switch (lowered[0]) {
+    case 'e': return KeyAction::SwitchToAuthor;
+    case 'l': return KeyAction::SwitchToLearner;
+    case 'k': return KeyAction::TogglePalette;
+    case 'o': return KeyAction::OpenLibrary;
+    case 's': return KeyAction::Save;
+    default: return KeyAction::None;
+  }
+}
+
+std::filesystem::path lessons_folder() { return home_folder() / ".tessaloom" / "lessons"; }
+
+namespace {
+
+// App's own state, created on its first render and kept for the whole run.
+struct AppState {
+  ui::Signal<Mode> mode{Mode::Author};
+  ui::Signal<LearnerSession> learner_session{new_learner_session(new_uuid_v7())};
+  ui::Signal<LessonGenerationState> generation_state{GenerationReady{}};
+  ui::Signal<bool> palette_open{false};
+  ui::Signal<bool> toast_open{false};
+  ui::Signal<bool> library_open{false};
+
+  void switch_mode(Mode target) const {
+    LessonFile file;
+    file.schema_version = std::string(kFormatTag);
+    file.lesson = new_lesson_session(Lesson{});
+    file.generation_state = generation_state.peek();
+    const Mode current = mode.peek();
+    const LearnerSession learner = learner_session.peek();
+    const ModeSwitchDecision decision = gate_mode_switch(current, target, file, learner);
+    if (std::holds_alternative<Allowed>(decision)) {
+      mode.set(target);
+      toast_open.set(false);
+    } else if (std::holds_alternative<Blocked>(decision)) {
+      toast_open.set(true);
+    }
+    // Denied: nothing at all, the reason is neither shown nor logged.
+  }
+
+  void abandon_answer() const {
+    learner_session.with_mut([](LearnerSession& s) {
+      s.cursor = first_attempt_count(s);
+      std::erase_if(s.attempts, [](const BlockAttempt& a) { return !a.is_first_attempt; });
+    });
+    mode.set(Mode::Author);
+    toast_open.set(false);
+  }
+
+  void run_palette_command(PaletteCommand command) const {
+    switch (command) {
+      case PaletteCommand::SwitchToAuthor: switch_mode(Mode::Author); break;
+      case PaletteCommand::SwitchToLearner: switch_mode(Mode::Learner); break;
+      case PaletteCommand::SaveLesson: break;  // saving lives on the player's save button
+      case PaletteCommand::OpenLibrary: library_open.set(true); break;
+    }
+  }
+
+  void on_keydown(const Event& e) const {
+    switch (key_action(e.key, e.ctrl, e.alt)) {
+      case KeyAction::Escape:
+        if (library_open.peek()) {
+          library_open.set(false);
+        } else if (palette_open.peek()) {
+          palette_open.set(false);
+        }
+        break;
+      case KeyAction::SwitchToAuthor: switch_mode(Mode::Author); break;
+      case KeyAction::SwitchToLearner: switch_mode(Mode::Learner); break;
+      case KeyAction::TogglePalette: palette_open.set(!palette_open.peek()); break;
+      case KeyAction::OpenLibrary:
+        // Already open: leave it, so the folder is not scanned again.
+        if (!library_open.peek()) library_open.set(true);
+        break;
+      case KeyAction::Save:  // recognised, deliberately inert
+      case KeyAction::None: break;
+    }
+  }
+};
+
+}  // namespace
+
+Node App([[maybe_unused]] const AppProps& p) {
+  auto& st = use_hook<std::shared_ptr<AppState>>([] { return std::make_shared<AppState>(); });
+  std::shared_ptr<const AppState> s = st;
+
+  auto on_switch = use_callback<void(Mode)>([s](Mode target) { s->switch_mode(target); });
+  auto abandon_answer = use_callback<void()>([s] { s->abandon_answer(); });
+  auto close_escape_toast = use_callback<void()>([s] { s->toast_open.set(false); });
+  auto run_palette_command = use_callback<void(PaletteCommand)>([s](PaletteCommand c) { s->run_palette_command(c); });
+
+  const Mode mode = s->mode();
+  Node main_area =
+      mode == Mode::Author
+          // The author page comes here; until it exists the container stays empty.
+          ? Node()
+          : el("div", {style("padding:2rem;text-align:center;color:#6c757d;")},
+               {"Chế độ Học viên — đang tích hợp hoàn thiện (L4/L5)."});
+
+  return el("div",
+            {style("font-family:-apple-system,BlinkMacSystemFont,'Segoe "
+                   "UI',sans-serif;height:100vh;display:flex;flex-direction:column;background:#f8f9fa;"),
+             on_keydown([s](const Event& e) { s->on_keydown(e); })},
+            {
+                component(Header, HeaderProps{s->mode, on_switch}),
+                when(s->toast_open(), component(EscapeToast, EscapeToastProps{abandon_answer, close_escape_toast})),
+                el("div", {style("flex:1;overflow:hidden;")}, {std::move(main_area)}),
+                component(CommandPalette, CommandPaletteProps{s->palette_open, s->mode, run_palette_command}),
+                // The library overlay comes here while library_open holds.
+                when(s->library_open(), Node()),
+            });
+}
+
+}  // namespace tessaloom::views
