@@ -121,6 +121,18 @@ TEST(LessonFile, MasteryMembersComeInAscendingConceptId) {
     EXPECT_NE(zeta, std::string::npos);
 }
 
+TEST(LessonFile, NewLearnerRecordStartsNow) {
+    const Uuid id = new_uuid_v7();
+    const UtcDateTime before = now_utc();
+    LearnerSession l = new_learner_session(id);
+    EXPECT_EQ(l.lesson_id, id);
+    EXPECT_EQ(l.cursor, 0u);
+    EXPECT_TRUE(l.attempts.empty());
+    EXPECT_EQ(l.learner_state_version, "nerolith-v3.0");
+    EXPECT_GE(l.started_at, before);
+    EXPECT_LE(l.started_at, now_utc());
+}
+
 TEST(LessonFile, LearnerRecordLayout) {
     LessonFile f = new_lesson_file(new_lesson_session(lesson_of({})));
     LearnerSession l = new_learner_session(*parse_uuid("0190A1B2C3D47E5F8A9B0C1D2E3F4A5B"));
