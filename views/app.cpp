@@ -59,10 +59,7 @@ struct AppState {
   }
 
   void abandon_answer() const {
-    learner_session.with_mut([](LearnerSession& s) {
-      s.cursor = first_attempt_count(s);
-      std::erase_if(s.attempts, [](const BlockAttempt& a) { return !a.is_first_attempt; });
-    });
+    learner_session.with_mut([](LearnerSession& s) { drop_unfinished_answer(s); });
     mode.set(Mode::Author);
     toast_open.set(false);
   }

@@ -9,6 +9,11 @@ std::uint64_t first_attempt_count(const LearnerSession& learner) {
       std::ranges::count_if(learner.attempts, [](const BlockAttempt& a) { return a.is_first_attempt; }));
 }
 
+void drop_unfinished_answer(LearnerSession& learner) {
+  learner.cursor = first_attempt_count(learner);
+  std::erase_if(learner.attempts, [](const BlockAttempt& a) { return !a.is_first_attempt; });
+}
+
 ModeSwitchDecision gate_mode_switch(Mode current, Mode target, const LessonFile& file,
                                     const LearnerSession& learner) {
   if (current == Mode::Learner && target == Mode::Author) {

@@ -31,4 +31,8 @@ ModeSwitchDecision gate_mode_switch(Mode current, Mode target, const LessonFile&
 // The number of attempts whose is_first_attempt is true.
 std::uint64_t first_attempt_count(const LearnerSession& learner);
 
+// Drops the answer in progress: the cursor goes back to the number of first
+// attempts and every retry is removed; first attempts keep their order.
+void drop_unfinished_answer(LearnerSession& learner);
+
 }  // namespace tessaloom::views
