@@ -1,0 +1,56 @@
+#include "shell/page.h"
+
+#include <gtest/gtest.h>
+
+#include "shell/native_dialogs.h"
+
+namespace tessaloom::shell {
+namespace {
+
+std::size_t count(std::string_view text, std::string_view part) {
+  std::size_t n = 0;
+  for (auto at = text.find(part); at != std::string_view::npos; at = text.find(part, at + 1)) ++n;
+  return n;
+}
+
+TEST(Page, ScriptHashIsBase64Sha256) {
+  EXPECT_EQ(csp_script_hash(""), "sha256-47DEQpj8HBSa+/TImW+5JCeuQeRkm5NMpJWZG3hSuFU=");
+  EXPECT_EQ(csp_script_hash("abc"), "sha256-ungWv48Bz+pBQUDeXa4iI7ADYaOWF3qctBD/YfIAFa0=");
+}
+
+TEST(Page, PolicyAllowsOnlyTheBridgeAndInlineStyles) {
+  const std::string csp = content_security_policy();
+  EXPECT_NE(csp.find("default-src 'none'"), std::string::npos);
+  EXPECT_NE(csp.find("script-src '" + csp_script_hash(bridge_script) + "';"), std::string::npos);
+  EXPECT_NE(csp.find("style-src 'unsafe-inline'"), std::string::npos);
+  EXPECT_EQ(count(csp, "script-src"), 1u);
+  EXPECT_EQ(csp.find("unsafe-eval"), std::string::npos);
+  EXPECT_EQ(count(csp, "unsafe-inline"), 1u);
+}
+
+TEST(Page, TheBridgeIsTheOnlyScript) {
+  const std::string html = page_html();
+  EXPECT_EQ(count(html, "<script"), 1u);
+  EXPECT_EQ(count(html, "</script>"), 1u);
+  EXPECT_NE(html.find("<script>" + std::string(bridge_script) + "</script>"), std::string::npos);
+  EXPECT_NE(html.find("http-equiv=\"Content-Security-Policy\" content=\"" + content_security_policy() + "\""),
+            std::string::npos);
+  // The policy sits in an attribute: it must not close it.
+  EXPECT_EQ(content_security_policy().find('"'), std::string::npos);
+  // The bridge never parses markup.
+  EXPECT_EQ(bridge_script.find("innerHTML"), std::string_view::npos);
+  EXPECT_EQ(bridge_script.find("insertAdjacentHTML"), std::string_view::npos);
+  EXPECT_EQ(bridge_script.find("eval("), std::string_view::npos);
+}
+
+TEST(SaveDialog, DefaultExtensionOnlyForABareName) {
+  const std::vector<std::string> json{"json"};
+  EXPECT_EQ(with_default_extension("/tmp/bai-hoc", json), "/tmp/bai-hoc.json");
+  EXPECT_EQ(with_default_extension("/tmp/bai-hoc.json", json), "/tmp/bai-hoc.json");
+  EXPECT_EQ(with_default_extension("/tmp/bai-hoc.txt", json), "/tmp/bai-hoc.txt");
+  EXPECT_EQ(with_default_extension("/tmp/.hidden", json), "/tmp/.hidden.json");
+  EXPECT_EQ(with_default_extension("/tmp/bai-hoc", {}), "/tmp/bai-hoc");
+}
+
+}  // namespace
+}  // namespace tessaloom::shell
