@@ -154,7 +154,10 @@
         const name = String(edit.name);
         // Inline handlers would be script; the policy blocks them, and so do we.
         if (/^on/i.test(name)) throw new Error(`refused attribute ${name}`);
-        node(edit.id).setAttribute(name, edit.value);
+        // draggable is enumerated, not boolean: present-but-empty would mean
+        // "auto", which leaves a div undraggable.
+        const value = name === 'draggable' && edit.value === '' ? 'true' : edit.value;
+        node(edit.id).setAttribute(name, value);
         break;
       }
       case 'remove_attr':

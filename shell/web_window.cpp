@@ -126,6 +126,12 @@ void on_automation_started(WebKitWebContext*, WebKitAutomationSession* session, 
   g_signal_connect(session, "create-web-view", G_CALLBACK(on_automation_create_view), data);
 }
 
+// WebDriver ends its session by closing the browsing context: that closes the window.
+void on_view_close(WebKitWebView*, gpointer data) {
+  auto& s = *static_cast<WebWindowState*>(data);
+  if (s.window != nullptr) gtk_widget_destroy(s.window);
+}
+
 void on_destroy(GtkWidget*, gpointer data) {
   auto& s = *static_cast<WebWindowState*>(data);
   s.window = nullptr;
@@ -162,6 +168,7 @@ WebWindow::WebWindow(WebWindowHooks hooks) : state_(std::make_unique<WebWindowSt
   g_object_unref(settings);
   g_signal_connect(s.view, "decide-policy", G_CALLBACK(on_decide_policy), &s);
   g_signal_connect(s.view, "context-menu", G_CALLBACK(on_context_menu), &s);
+  if (automation) g_signal_connect(s.view, "close", G_CALLBACK(on_view_close), &s);
 
   s.window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
   // The shell's defaults; the program itself sets no title or size.

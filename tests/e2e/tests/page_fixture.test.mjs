@@ -1,0 +1,57 @@
+// Page behaviour whose real homes (lesson texts, number fields, draggable
+// rows) are not on the start screen, checked on the program's test-only page.
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import { By } from 'selenium-webdriver';
+import { startSession, waitForId, sleep, viewportOnScreen, xdotool } from '../lib/session.mjs';
+
+const hostile = "</style><script>alert(1)</script> \"double\" 'single' & <b>bold</b>";
+
+let session;
+let driver;
+
+before(async () => {
+  session = await startSession({ fixture: true });
+  driver = session.driver;
+  await waitForId(driver, 'fixture');
+});
+after(async () => session && session.close());
+
+test('typing -5 into a number field keeps -5', async () => {
+  const field = await driver.findElement(By.id('fixture-number'));
+  await field.click();
+  await field.sendKeys('-5');
+  await sleep(300);
+  assert.equal(await field.getAttribute('value'), '-5');
+  assert.equal(await driver.findElement(By.id('fixture-number-echo')).getText(), '-5');
+});
+
+test('a lesson text with markup and quotes shows literally and runs nothing', async () => {
+  const p = await driver.findElement(By.id('fixture-lesson-text'));
+  assert.equal(await driver.executeScript('return arguments[0].textContent', p), hostile);
+  assert.equal(await p.getAttribute('title'), hostile);
+  assert.equal(await driver.executeScript("return document.querySelectorAll('script, b').length"), 0);
+  await assert.rejects(driver.switchTo().alert(), /alert/i, 'no alert is open');
+  // Both sheets are in force: the prose rule of the second one applies.
+  assert.equal(await driver.executeScript('return getComputedStyle(arguments[0]).whiteSpace', p), 'pre-wrap');
+});
+
+test('dragging a row with the real pointer delivers its drop', async () => {
+  const origin = viewportOnScreen();
+  const centre = async (id) => {
+    const r = await driver.findElement(By.id(id)).getRect();
+    return { x: Math.round(origin.x + r.x + r.width / 2), y: Math.round(origin.y + r.y + r.height / 2) };
+  };
+  const from = await centre('fixture-row-a');
+  const to = await centre('fixture-row-c');
+  xdotool('mousemove', from.x, from.y);
+  xdotool('mousedown', 1);
+  for (let i = 1; i <= 10; i += 1) {
+    xdotool('mousemove', from.x, Math.round(from.y + ((to.y - from.y) * i) / 10));
+    await sleep(30);
+  }
+  await sleep(100);
+  xdotool('mouseup', 1);
+  await sleep(400);
+  assert.equal(await driver.findElement(By.id('fixture-drop-status')).getText(), 'row-a -> row-c');
+});
