@@ -13,5 +13,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string written = to_pretty_json(*lesson);
     auto again = read_lesson_text(written);
     if (!again || !(*again == *lesson) || to_pretty_json(*again) != written) std::abort();
+    // Whatever the text path accepts, the value path accepts with the same
+    // result: it is only more lenient (repeated keys, enum shapes), never
+    // stricter. This also holds the unbuffered block reading to the buffered one.
+    auto value = read_json_value(text);
+    if (!value) std::abort();
+    auto from_value = read_lesson(*value);
+    if (!from_value || !(*from_value == *lesson)) std::abort();
     return 0;
 }

@@ -212,6 +212,25 @@ TEST(BlockWriter, EveryKindRoundTrips) {
     }
 }
 
+TEST(BlockReader, TypeFirstAndTypeLastReadTheSame) {
+    // A block whose tag comes first is read straight from the text; one whose
+    // tag comes last goes through the buffer. Both give the same record.
+    for (const Block& b : all_kinds()) {
+        SCOPED_TRACE(std::string(b.tag()));
+        std::string text = to_pretty_json(b);
+        const std::string tag_entry = "\n  \"type\": \"" + std::string(b.tag()) + "\",";
+        ASSERT_NE(text.find(tag_entry), std::string::npos);
+        std::string moved = text;
+        moved.erase(moved.find(tag_entry), tag_entry.size());
+        moved.insert(moved.size() - 2, ",\n  \"type\": \"" + std::string(b.tag()) + "\"");
+        auto first = read_block_text(text);
+        auto last = read_block_text(moved);
+        ASSERT_TRUE(first) << first.error().text();
+        ASSERT_TRUE(last) << last.error().text() << moved;
+        EXPECT_EQ(*first, *last);
+    }
+}
+
 TEST(LessonWriter, SinkFailureStopsTheWrite) {
     int calls = 0;
     JsonWriter w([&calls](std::string_view) -> WriteResult {
