@@ -23,7 +23,9 @@ Node Root(const RootProps& p) {
     DaemonTaskHooks hooks{
         .post_to_ui = [link](std::function<void()> job) { link->post(std::move(job)); },
         .set_status = [daemon_status](DaemonStatus s) { daemon_status.set(std::move(s)); },
-        .set_lesson = [lesson_json](JsonValue v) { lesson_json.set(std::move(v)); },
+        .set_lesson = [lesson_json](JsonValue v) {
+          lesson_json.with_mut([&](std::optional<JsonValue>& slot) { slot.emplace(std::move(v)); });
+        },
     };
     start_daemon_task(std::move(receiver), settings.peek(), std::move(hooks));
     return sender;

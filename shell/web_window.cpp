@@ -157,7 +157,7 @@ WebWindow::WebWindow(WebWindowHooks hooks) : state_(std::make_unique<WebWindowSt
   webkit_user_content_manager_register_script_message_handler(manager, "tessaloom");
 
   WebKitSettings* settings = webkit_settings_new();
-  webkit_settings_set_enable_developer_extras(settings, env_flag("TESSALOOM_DEVTOOLS"));
+  webkit_settings_set_enable_developer_extras(settings, env_flag("TESSALOOM_DEVTOOLS"));  // off by default
   webkit_settings_set_javascript_can_open_windows_automatically(settings, FALSE);
   webkit_settings_set_enable_back_forward_navigation_gestures(settings, FALSE);
 
@@ -167,7 +167,9 @@ WebWindow::WebWindow(WebWindowHooks hooks) : state_(std::make_unique<WebWindowSt
   g_object_unref(manager);
   g_object_unref(settings);
   g_signal_connect(s.view, "decide-policy", G_CALLBACK(on_decide_policy), &s);
-  g_signal_connect(s.view, "context-menu", G_CALLBACK(on_context_menu), &s);
+  const bool devtools = env_flag("TESSALOOM_DEVTOOLS");
+  // With developer extras the context menu stays: it is the way to the inspector.
+  if (!devtools) g_signal_connect(s.view, "context-menu", G_CALLBACK(on_context_menu), &s);
   if (automation) g_signal_connect(s.view, "close", G_CALLBACK(on_view_close), &s);
 
   s.window = gtk_window_new(GTK_WINDOW_TOPLEVEL);

@@ -117,7 +117,9 @@ TEST(App, ShortcutRows) {
     pg.press(c.key, c.mods);
     EXPECT_EQ(pg.mode(), c.mode_after) << c.name;
     EXPECT_EQ(pg.palette_open(), c.palette_after) << c.name;
-    if (c.mode_after == c.start && !c.palette_after) EXPECT_EQ(pg.doc.html(), before) << c.name;
+    if (c.mode_after == c.start && !c.palette_after) {
+      EXPECT_EQ(pg.doc.html(), before) << c.name;
+    }
   }
 }
 
