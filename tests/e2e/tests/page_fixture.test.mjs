@@ -37,7 +37,7 @@ test('a lesson text with markup and quotes shows literally and runs nothing', as
 });
 
 test('dragging a row with the real pointer delivers its drop', async () => {
-  const origin = viewportOnScreen();
+  const origin = viewportOnScreen(session);
   const centre = async (id) => {
     const r = await driver.findElement(By.id(id)).getRect();
     return { x: Math.round(origin.x + r.x + r.width / 2), y: Math.round(origin.y + r.y + r.height / 2) };
