@@ -3,7 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <set>
+#include <sstream>
 #include <string>
 
 namespace tessaloom {
@@ -64,6 +68,34 @@ TEST(ParseTemplate, TextsArePrettyJsonWithCrLfLineEnds) {
                 ASSERT_TRUE(i > 0 && t.json[i - 1] == '\r') << t.id << " at byte " << i;
             }
         }
+    }
+}
+
+std::filesystem::path lessons_folder() {
+    if (const char* root = std::getenv("TESSALOOM_SOURCE_DIR")) {
+        return std::filesystem::path(root) / "templates" / "lessons";
+    }
+    return std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() /
+           "templates" / "lessons";
+}
+
+// The build step must carry each lesson file over byte for byte, changing
+// only its line ends to CR LF and dropping what follows the closing brace.
+TEST(ParseTemplate, TextsAreTheLessonFilesWithCrLfLineEnds) {
+    for (const auto& t : BUILTIN_TEMPLATES) {
+        std::ifstream in(lessons_folder() / (std::string(t.id) + ".json"), std::ios::binary);
+        ASSERT_TRUE(in.is_open()) << t.id;
+        std::stringstream file;
+        file << in.rdbuf();
+        std::string lf = file.str();
+        while (!lf.empty() && (lf.back() == '\n' || lf.back() == '\r')) lf.pop_back();
+        std::string crlf;
+        for (char c : lf) {
+            if (c == '\r') continue;
+            if (c == '\n') crlf += '\r';
+            crlf += c;
+        }
+        EXPECT_TRUE(t.json == crlf) << t.id;
     }
 }
 
