@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "page.h"
 
 namespace tessaloom::views {
@@ -234,6 +236,21 @@ TEST(App, ClosingThroughTheKeyboardKeepsTheQuery) {
   pg.press("k", kCtrl);
   pg.press("k", kCtrl);
   EXPECT_EQ(pg.doc.value(pg.doc.get("command-palette-input")), "THƯ");
+}
+
+}  // namespace
+}  // namespace tessaloom::views
+
+namespace tessaloom::views {
+namespace {
+
+TEST(App, LessonsFolderIsUnderTheHomeFolder) {
+  const char* old = std::getenv("HOME");
+  const std::string saved = old ? old : "";
+  ::setenv("HOME", "/home/someone", 1);
+  EXPECT_EQ(lessons_folder(), std::filesystem::path("/home/someone/.tessaloom/lessons"));
+  if (old) ::setenv("HOME", saved.c_str(), 1);
+  else ::unsetenv("HOME");
 }
 
 }  // namespace
