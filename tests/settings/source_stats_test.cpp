@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 
@@ -68,14 +70,43 @@ TEST(SummarizeSources, PathThatIsNotAFolderCountsNothing) {
     EXPECT_EQ(summarize_sources(file.string()), "0 files (.md/.txt/.pdf) · ~0 words");
 }
 
+// The summary of `folder` as an unprivileged user sees it: root reads
+// whatever the permission bits say, so under root the scan runs in a child
+// that has dropped to the user "nobody". None when that is not possible.
+std::optional<std::string> summary_without_privileges(const std::string& folder) {
+    if (geteuid() != 0) return summarize_sources(folder);
+    int fds[2];
+    if (pipe(fds) != 0) return std::nullopt;
+    pid_t child = fork();
+    if (child < 0) return std::nullopt;
+    if (child == 0) {
+        close(fds[0]);
+        if (setgid(65534) != 0 || setuid(65534) != 0) _exit(2);
+        std::string text = summarize_sources(folder);
+        ssize_t put = write(fds[1], text.data(), text.size());
+        _exit(put == static_cast<ssize_t>(text.size()) ? 0 : 3);
+    }
+    close(fds[1]);
+    std::string text;
+    char buf[256];
+    for (ssize_t got; (got = read(fds[0], buf, sizeof buf)) > 0;) text.append(buf, got);
+    close(fds[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return std::nullopt;
+    return text;
+}
+
 TEST(SummarizeSources, FolderWithoutListPermission) {
-    if (geteuid() == 0) GTEST_SKIP() << "root reads folders whatever their permission bits";
     TempFolder dir;
+    fs::permissions(dir.path(), fs::perms::all, fs::perm_options::add);  // reachable by anyone
     fs::create_directory(dir.path() / "locked");
     std::ofstream(dir.path() / "locked" / "a.md") << "one two";
     fs::permissions(dir.path() / "locked", fs::perms::none);
-    EXPECT_EQ(scan_sources((dir.path() / "locked").string()), SourceStats{});
+    auto summary = summary_without_privileges((dir.path() / "locked").string());
     fs::permissions(dir.path() / "locked", fs::perms::owner_all);
+    ASSERT_TRUE(summary.has_value()) << "could not drop privileges";
+    EXPECT_EQ(*summary, "0 files (.md/.txt/.pdf) · ~0 words");
 }
 
 TEST(SummarizeSources, MarkdownFilesAndAPdf) {
@@ -174,11 +205,16 @@ TEST(ScanSources, UnreadablePdfCountsAsFileAndPdf) {
 }
 
 TEST(ScanSources, TextWithoutReadPermission) {
-    if (geteuid() == 0) GTEST_SKIP() << "root reads files whatever their permission bits";
     TempFolder dir;
+    fs::permissions(dir.path(), fs::perms::all, fs::perm_options::add);  // listable by anyone
+    dir.write("open.md", "alpha beta");
     auto txt = dir.write("locked.txt", "one two three");
+    fs::permissions(dir.path() / "open.md", fs::perms::all, fs::perm_options::add);
     fs::permissions(txt, fs::perms::none);
-    EXPECT_EQ(scan_sources(dir.text()), (SourceStats{1, 0, 0}));
+    auto summary = summary_without_privileges(dir.text());
+    ASSERT_TRUE(summary.has_value()) << "could not drop privileges";
+    // The locked file counts, but only the open one gives words.
+    EXPECT_EQ(*summary, "2 files (.md/.txt/.pdf) · ~2 words");
 }
 
 TEST(CountWords, SplitsAtEveryUnicodeWhiteSpace) {
