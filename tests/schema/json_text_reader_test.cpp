@@ -158,9 +158,12 @@ TEST(Utf8, Validation) {
 // rejected with one of the reader's messages, every i_ decided, none
 // crashing. Texts that are not UTF-8 are refused by the callers' check.
 TEST(JsonTextReader, ConformanceSuite) {
+    // The source folder comes from ctest; run by hand, this file's own path
+    // (tests/schema/ under it) tells where it is.
     const char* src = std::getenv("TESSALOOM_SOURCE_DIR");
-    std::filesystem::path dir =
-        std::filesystem::path(src ? src : ".") / ".." / "shared" / "conformance" / "json-test-suite" / "test_parsing";
+    std::filesystem::path root =
+        src ? std::filesystem::path(src) : std::filesystem::path(__FILE__).parent_path() / ".." / "..";
+    std::filesystem::path dir = root / ".." / "shared" / "conformance" / "json-test-suite" / "test_parsing";
     if (!std::filesystem::is_directory(dir)) GTEST_SKIP() << "no conformance files at " << dir;
     const std::set<std::string> messages = {
         "EOF while parsing a value", "EOF while parsing a list", "EOF while parsing an object",
