@@ -8,6 +8,14 @@
 
 namespace {
 
+// Joins pieces of text (g++ 12 warns falsely on literal + std::string&&).
+template <class... Parts>
+std::string cat(const Parts&... parts) {
+    std::string out;
+    (out.append(parts), ...);
+    return out;
+}
+
 // A lesson-shaped text of about 1 MiB in the pretty layout: steps of text,
 // multiple-choice and numeric blocks with Vietnamese prose.
 const std::string& lesson_text() {
@@ -20,33 +28,33 @@ const std::string& lesson_text() {
             JsonValue::Array choices;
             for (int c = 0; c < 4; ++c)
                 choices.push_back(JsonValue(JsonValue::Object{
-                    {"id", JsonValue("c" + std::to_string(c))},
-                    {"text", JsonValue("Phương án số " + std::to_string(c) + ": diện tích hình tròn bán kính " +
-                                       std::to_string(i + c) + " cm")}}));
+                    {"id", JsonValue(cat("c", std::to_string(c)))},
+                    {"text", JsonValue(cat("Phương án số ", std::to_string(c), ": diện tích hình tròn bán kính ",
+                                           std::to_string(i + c), " cm"))}}));
             JsonValue::Array blocks;
             blocks.push_back(JsonValue(JsonValue::Object{
                 {"type", JsonValue("text")},
-                {"id", JsonValue("b" + std::to_string(i) + "a")},
+                {"id", JsonValue(cat("b", std::to_string(i), "a"))},
                 {"version", version},
                 {"content", JsonValue("Bài học về hình học phẳng: chu vi và diện tích. Công thức \"S = πr²\" "
                                       "áp dụng cho mọi đường tròn; hãy đọc kỹ ví dụ trước khi trả lời.\n")}}));
             blocks.push_back(JsonValue(JsonValue::Object{
                 {"type", JsonValue("multiple_choice")},
-                {"id", JsonValue("b" + std::to_string(i) + "b")},
+                {"id", JsonValue(cat("b", std::to_string(i), "b"))},
                 {"version", version},
                 {"prompt", JsonValue("Diện tích hình tròn có bán kính 3 cm là bao nhiêu?")},
                 {"choices", JsonValue(std::move(choices))},
                 {"correct_id", JsonValue("c2")}}));
             blocks.push_back(JsonValue(JsonValue::Object{
                 {"type", JsonValue("numeric_input")},
-                {"id", JsonValue("b" + std::to_string(i) + "c")},
+                {"id", JsonValue(cat("b", std::to_string(i), "c"))},
                 {"version", version},
                 {"prompt", JsonValue("Tính chu vi (làm tròn đến 0,01).")},
                 {"expected", JsonValue(18.84 + i)},
                 {"tolerance", JsonValue(0.01)},
                 {"bind", JsonValue("x")}}));
-            steps.push_back(JsonValue(JsonValue::Object{{"id", JsonValue("s" + std::to_string(i))},
-                                                        {"title", JsonValue("Bước " + std::to_string(i))},
+            steps.push_back(JsonValue(JsonValue::Object{{"id", JsonValue(cat("s", std::to_string(i)))},
+                                                        {"title", JsonValue(cat("Bước ", std::to_string(i)))},
                                                         {"blocks", JsonValue(std::move(blocks))}}));
             if (i % 64 == 0)
                 out = tessaloom::to_pretty_json(JsonValue(JsonValue::Object{
