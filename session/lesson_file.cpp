@@ -53,33 +53,56 @@ ReadResult<std::string> string_from(const BufferedValue& v) {
     return std::unexpected(invalid_type(describe(v), "a string"));
 }
 
-// The variant's one field from the entries gathered under its key.
+// The variant's one field from the values gathered under its key, in file
+// order: the first value is read before a second one counts as a repeat.
 template <class Read>
 auto variant_field(const std::vector<BufferedValue>& values, std::string_view key, Read read)
     -> decltype(read(values.front())) {
     if (values.empty()) return std::unexpected(missing_field(key));
-    if (values.size() > 1) return std::unexpected(duplicate_field(key));
-    return read(values.front());
+    auto value = read(values.front());
+    if (value && values.size() > 1) return std::unexpected(duplicate_field(key));
+    return value;
+}
+
+// The elements after the tag in the array form: the variant takes its one
+// field (if it has one) and no more.
+ReadResult<LessonGenerationState> variant_from_elements(std::size_t tag, const std::vector<BufferedValue>& rest) {
+    const std::size_t wanted = tag == 1 ? 0 : 1;
+    LessonGenerationState out;
+    if (tag == 0) {
+        if (rest.empty()) return std::unexpected(invalid_length(0, kGeneratingLength));
+        out = GenerationGenerating{TRY(u64_from(rest.front()))};
+    } else if (tag == 2) {
+        if (rest.empty()) return std::unexpected(invalid_length(0, kErroredLength));
+        out = GenerationErrored{TRY(string_from(rest.front()))};
+    } else {
+        out = GenerationReady{};
+    }
+    if (rest.size() > wanted) return std::unexpected(invalid_length(rest.size(), elements_in_sequence(wanted)));
+    return out;
 }
 
 }  // namespace
 
+// The tag and the object's structure are checked while the object is read;
+// the variant's own fields only once it is closed, so their errors are
+// positioned by the container around the generation state.
 ReadResult<LessonGenerationState> GenerationStateText::read(TextReader& r) {
     const std::span<const std::string_view> names(tags);
     const int c = r.peek();
     if (c == '{') {
         TRY(r.begin_object());
-        LessonGenerationState out;
+        std::size_t tag = 0;
+        std::vector<BufferedValue> last_block_idx, reason;
         auto body = [&]() -> ReadResult<void> {
-            std::optional<std::size_t> tag;
-            std::vector<BufferedValue> last_block_idx, reason;
+            std::optional<std::size_t> found;
             for (bool first = true;; first = false) {
                 if (!TRY(r.object_has_next(first))) break;
                 std::string_view key = TRY(r.read_key());
                 if (key == "kind") {
-                    if (tag) return std::unexpected(duplicate_field("kind"));
+                    if (found) return std::unexpected(duplicate_field("kind"));
                     TRY(r.read_colon());
-                    tag = TRY(read_variant(r, names));
+                    found = TRY(read_variant(r, names));
                 } else if (key == "last_block_idx" || key == "reason") {
                     auto& into = key == "reason" ? reason : last_block_idx;
                     TRY(r.read_colon());
@@ -89,40 +112,31 @@ ReadResult<LessonGenerationState> GenerationStateText::read(TextReader& r) {
                     TRY(r.skip_value());
                 }
             }
-            if (!tag) return std::unexpected(missing_field("kind"));
-            switch (*tag) {
-            case 0: out = GenerationGenerating{TRY(variant_field(last_block_idx, "last_block_idx", u64_from))}; break;
-            case 1: out = GenerationReady{}; break;
-            default: out = GenerationErrored{TRY(variant_field(reason, "reason", string_from))}; break;
-            }
+            if (!found) return std::unexpected(missing_field("kind"));
+            tag = *found;
             return {};
         };
         if (auto b = body(); !b) return std::unexpected(r.settle(std::move(b).error(), TextReader::Container::Object));
         TRY(r.end_object());
-        return out;
+        switch (tag) {
+        case 0: return GenerationGenerating{TRY(variant_field(last_block_idx, "last_block_idx", u64_from))};
+        case 1: return GenerationReady{};
+        default: return GenerationErrored{TRY(variant_field(reason, "reason", string_from))};
+        }
     }
     if (c == '[') {
         TRY(r.begin_array());
-        LessonGenerationState out;
+        std::size_t tag = 0;
+        std::vector<BufferedValue> rest;
         auto body = [&]() -> ReadResult<void> {
             if (!TRY(r.array_has_next(true))) return std::unexpected(missing_field("kind"));
-            const std::size_t tag = TRY(read_variant(r, names));
-            switch (tag) {
-            case 0:
-                if (!TRY(r.array_has_next(false))) return std::unexpected(invalid_length(0, kGeneratingLength));
-                out = GenerationGenerating{TRY(U64::read(r))};
-                break;
-            case 1: out = GenerationReady{}; break;
-            default:
-                if (!TRY(r.array_has_next(false))) return std::unexpected(invalid_length(0, kErroredLength));
-                out = GenerationErrored{TRY(String::read(r))};
-                break;
-            }
+            tag = TRY(read_variant(r, names));
+            while (TRY(r.array_has_next(false))) rest.push_back(TRY(r.read_buffered()));
             return {};
         };
         if (auto b = body(); !b) return std::unexpected(r.settle(std::move(b).error(), TextReader::Container::Array));
         TRY(r.end_array());
-        return out;
+        return variant_from_elements(tag, rest);
     }
     return std::unexpected(r.invalid_type_here("internally tagged enum LessonGenerationState"));
 }

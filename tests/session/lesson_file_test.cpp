@@ -213,6 +213,14 @@ TEST(LessonFile, ReadingRulesAndErrorTexts) {
         {with_generation_state(R"(["ready"])"), "loaded"},
         {with_generation_state(R"(["generating"])"),
          corrupt + "invalid length 0, expected struct variant LessonGenerationState::Generating with 1 element"},
+        {with_generation_state(R"({"kind":"generating","last_block_idx":"x","last_block_idx":1})"),
+         corrupt + R"(invalid type: string "x", expected u64)"},
+        {with_generation_state(R"({"kind":"generating","last_block_idx":1,"last_block_idx":"x"})"),
+         corrupt + "duplicate field `last_block_idx`"},
+        {with_generation_state(R"({"kind":"generating","reason":1,"reason":2,"last_block_idx":3})"), "loaded"},
+        {with_generation_state(R"(["ready",1])"), corrupt + "invalid length 1, expected 0 elements in sequence"},
+        {with_generation_state(R"(["errored","a","b"])"), corrupt + "invalid length 2, expected 1 element in sequence"},
+        {with_generation_state(R"([])"), corrupt + "missing field `kind`"},
         {with_generation_state(R"(["errored"])"),
          corrupt + "invalid length 0, expected struct variant LessonGenerationState::Errored with 1 element"},
         // The session record.
@@ -288,6 +296,13 @@ TEST(LessonFile, ErrorsCarryTheirPosition) {
         {"{\n  \"schema_version\": 3\n}", "file is corrupt: invalid type: integer `3`, expected a string at line 2 column 21"},
         {"{\n  \"lesson\": 1,\n  \"lesson\": 2\n}", "file is corrupt: invalid type: integer `1`, expected struct LessonSession at line 2 column 13"},
         {file_text({}) + "\n x", "file is corrupt: trailing characters at line 2 column 2"},
+        // The variant's own fields are checked once its object or array is
+        // closed, so their errors stand where the enclosing record stands.
+        {replace(file_text({}), R"("generation_state":{"kind":"ready"}})", "\"generation_state\": {\n  \"kind\": \"errored\"\n}\n}"),
+         "file is corrupt: missing field `reason` at line 4 column 1"},
+        {replace(file_text({}), R"({"kind":"ready"}})", R"(["generating"] , "x":1})"),
+         "file is corrupt: invalid length 0, expected struct variant LessonGenerationState::Generating with 1 element "
+         "at line 1 column " + std::to_string(file_text({}).size() - 2)},  // the blank before ","
     };
     for (const auto& c : cases) EXPECT_EQ(load_error(c.text), c.error) << c.text;
 }
