@@ -11,48 +11,69 @@ class Callback;
 
 // A callback prop that always forwards to the newest closure.
 //
-// Copies of a Callback share one slot. Assigning a Callback to another
-// stores the new closure in the shared slot instead of rebinding, so a
-// handler that captured an old copy calls the closure of the latest render.
-// The runtime assigns new props into the stored ones on every parent render,
-// which is what makes `props.on_close` inside a child's handlers current.
-// Callbacks always compare equal: a new closure alone never re-renders a child.
-// Because assignment writes through, do not swap or sort Callbacks.
+// A Callback made from a closure holds it. A copy of a Callback follows its
+// source, and assigning a Callback to another makes the left one follow the
+// right one; the closure is never copied out. The runtime assigns the new
+// props into the stored ones on every parent render, so a handler that
+// captured `props.on_close` calls the closure of the parent's latest render,
+// however many components the callback was handed through. Assigning to a
+// copy re-points that copy only, never its source. Callbacks always compare
+// equal: a new closure alone never re-renders a child.
 template <class R, class... Args>
 class Callback<R(Args...)> {
+    struct Slot {
+        // Shared so that a call keeps its closure alive even if the closure
+        // re-points the callback it was called through.
+        std::shared_ptr<const std::function<R(Args...)>> fn;
+        std::shared_ptr<const Slot> via;  // when set, the callback this one follows
+    };
+
 public:
-    Callback() : slot_(std::make_shared<std::function<R(Args...)>>()) {}
+    Callback() : slot_(std::make_shared<Slot>()) {}
     template <class F>
         requires(!std::same_as<std::remove_cvref_t<F>, Callback> &&
                  std::is_invocable_r_v<R, F&, Args...>)
-    Callback(F&& f) : slot_(std::make_shared<std::function<R(Args...)>>(std::forward<F>(f))) {}
+    Callback(F&& f)
+        : slot_(std::make_shared<Slot>(
+              Slot{std::make_shared<const std::function<R(Args...)>>(std::forward<F>(f)), nullptr})) {}
 
-    Callback(const Callback&) = default;
-    // Never leaves an empty slot behind, so a moved-from Callback stays usable.
-    Callback(Callback&& o) noexcept : slot_(o.slot_) {}
+    Callback(const Callback& o) : slot_(std::make_shared<Slot>(Slot{nullptr, o.slot_})) {}
+    // A moved-from Callback stays usable: a move is a copy.
+    Callback(Callback&& o) noexcept : Callback(static_cast<const Callback&>(o)) {}
     Callback& operator=(const Callback& o) {
-        if (slot_ != o.slot_) *slot_ = *o.slot_;
+        // Following something that already follows this one would make a
+        // loop; this one then already forwards where `o` does.
+        for (const Slot* s = o.slot_.get(); s; s = s->via.get())
+            if (s == slot_.get()) return *this;
+        slot_->fn.reset();
+        slot_->via = o.slot_;
         return *this;
     }
-    Callback& operator=(Callback&& o) {
-        if (slot_ != o.slot_) *slot_ = *o.slot_;
-        return *this;
-    }
+    Callback& operator=(Callback&& o) { return *this = static_cast<const Callback&>(o); }
 
     // Calling an empty callback does nothing (and returns R{}).
     R operator()(Args... args) const {
-        if (!*slot_) {
+        auto fn = target();
+        if (!fn || !*fn) {
             if constexpr (std::is_void_v<R>) return;
             else return R{};
         }
-        return (*slot_)(std::forward<Args>(args)...);
+        return (*fn)(std::forward<Args>(args)...);
     }
-    explicit operator bool() const { return static_cast<bool>(*slot_); }
+    explicit operator bool() const {
+        auto fn = target();
+        return fn && *fn;
+    }
 
     friend bool operator==(const Callback&, const Callback&) { return true; }
 
 private:
-    std::shared_ptr<std::function<R(Args...)>> slot_;
+    std::shared_ptr<const std::function<R(Args...)>> target() const {
+        const Slot* s = slot_.get();
+        while (s->via) s = s->via.get();
+        return s->fn;
+    }
+    std::shared_ptr<Slot> slot_;
 };
 
 }  // namespace tessaloom::ui

@@ -425,6 +425,84 @@ TEST(UiCallback, ForwardsToNewestClosureWithoutRerenderingTheChild) {
     EXPECT_EQ(seen, (std::vector<std::string>{"gen 2 got 7", "stable gen 2 got 7"}));
 }
 
+// A child handed one of its parent's callbacks in one render and another one
+// in the next must not write through into the parent's own callbacks.
+std::string picked;
+struct PickProps {
+    Callback<void()> on_go;
+    std::string label;
+    bool operator==(const PickProps&) const = default;
+};
+Node Pick(const PickProps& p) { return el("button", {on_click([p] { p.on_go(); })}, {p.label}); }
+struct PickMidProps {
+    Callback<void()> on_a, on_b;
+    Signal<bool> swap;
+    bool operator==(const PickMidProps&) const = default;
+};
+Node PickMid(const PickMidProps& p) {
+    bool s = p.swap();
+    return fragment({component(Pick, PickProps{s ? p.on_b : p.on_a, "x"}), component(Pick, PickProps{p.on_a, "a"})});
+}
+struct PickTopProps {
+    Signal<bool> swap;
+    Signal<int> gen;
+    bool operator==(const PickTopProps&) const = default;
+};
+Node PickTop(const PickTopProps& p) {
+    int g = p.gen();
+    return component(PickMid, PickMidProps{[g] { picked += "A" + std::to_string(g); },
+                                           [g] { picked += "B" + std::to_string(g); }, p.swap});
+}
+
+TEST(UiCallback, HandedOnCallbacksStayApartAndFollowTheNewestClosure) {
+    Page pg;
+    Signal<bool> swap(false);
+    Signal<int> gen(0);
+    pg.rt.mount(component(PickTop, PickTopProps{swap, gen}));
+    auto press = [&] {
+        picked.clear();
+        pg.doc.click(pg.only("x"));
+        pg.doc.click(pg.only("a"));
+        return picked;
+    };
+    EXPECT_EQ(press(), "A0A0");
+    swap.set(true);
+    pg.sched.run_pending();
+    EXPECT_EQ(press(), "B0A0");
+    gen.set(1);  // the middle component does not re-render; its children follow anyway
+    pg.sched.run_pending();
+    EXPECT_EQ(press(), "B1A1");
+}
+
+TEST(UiCallback, CopiesFollowTheirSourceAndAssigningACopyLeavesTheSourceAlone) {
+    std::string seen;
+    Callback<void()> a([&] { seen += "1"; });
+    Callback<void()> b = a;
+    a = Callback<void()>([&] { seen += "2"; });
+    b();
+    b = Callback<void()>([&] { seen += "3"; });
+    a();
+    b();
+    a = b;  // b follows a no longer, so this is no loop
+    Callback<void()> c = a;
+    a = c;  // c follows a: nothing changes, and no loop
+    a();
+    c();
+    EXPECT_EQ(seen, "22333");
+    Callback<int()> empty;
+    EXPECT_FALSE(empty);
+    EXPECT_EQ(empty(), 0);
+    // A closure that re-points the callback it was called through finishes safely.
+    Callback<void()> self;
+    self = Callback<void()>([&self, &seen, keep = std::string(64, 'x')] {
+        self = Callback<void()>();
+        seen += keep.substr(0, 1);
+    });
+    self();
+    self();
+    EXPECT_EQ(seen, "22333x");
+}
+
 // ---- events ----------------------------------------------------------------------
 
 struct LogProps {
