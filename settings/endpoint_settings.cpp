@@ -63,15 +63,25 @@ std::optional<std::string> read_whole_file(const fs::path& file) {
 }
 
 // Creates the folder and its missing ancestors; a folder made here is
-// private to the user, since it will hold the API key.
+// private to the user, since it will hold the API key. A failure reports
+// what the system said about the folder that could not be made (a file in
+// its place gives "File exists").
 std::expected<void, std::string> make_private_folder(const fs::path& folder) {
     if (folder.empty()) return {};
     std::error_code ec;
+    if (::mkdir(folder.c_str(), 0700) == 0) return {};
+    int err = errno;
+    if (err != ENOENT) {
+        if (fs::is_directory(folder, ec)) return {};
+        return std::unexpected(os_error_text(err));
+    }
+    fs::path parent = folder.parent_path();
+    if (parent == folder) return std::unexpected(os_error_text(err));
+    if (auto made = make_private_folder(parent); !made) return made;
+    if (::mkdir(folder.c_str(), 0700) == 0) return {};
+    err = errno;
     if (fs::is_directory(folder, ec)) return {};
-    if (auto made = make_private_folder(folder.parent_path()); !made) return made;
-    if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) return std::unexpected(os_error_text(errno));
-    if (!fs::is_directory(folder, ec)) return std::unexpected(os_error_text(ENOTDIR));
-    return {};
+    return std::unexpected(os_error_text(err));
 }
 
 constexpr std::string_view kKeys[] = {"base_url", "api_key", "model", "python_path"};

@@ -127,10 +127,23 @@ TEST(SaveSettings, KeepsTheKeyPrivateAndReplacesAtomically) {
 
 TEST(SaveSettings, ReportsTheSystemMessageAndKeepsTheOldFile) {
     TempDir dir;
-    dir.write("blocker", "a file where the folder should be");
-    auto r = save_settings_to(dir.path() / "blocker" / "settings.json", Settings::default_());
-    ASSERT_FALSE(r);
-    EXPECT_EQ(r.error(), "Not a directory (os error 20)");
+    dir.write("blocker", "a file where a folder should be");
+    struct Case {
+        fs::path file;
+        const char* error;  // the system's word on the folder it could not make
+    };
+    const Case cases[] = {
+        {dir.path() / "blocker" / "settings.json", "File exists (os error 17)"},
+        {dir.path() / "blocker" / ".tessaloom" / "settings.json", "Not a directory (os error 20)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file.string());
+        auto r = save_settings_to(c.file, Settings::default_());
+        ASSERT_FALSE(r);
+        EXPECT_EQ(r.error(), c.error);
+    }
+    ASSERT_TRUE(save_settings_to(dir.path() / "a" / "b" / ".tessaloom" / "settings.json", Settings::default_()))
+        << "missing ancestors are made";
 
     fs::path file = dir.path() / ".tessaloom" / "settings.json";
     Settings old{"b", "k", "m", std::nullopt};
