@@ -369,6 +369,76 @@ TEST(BlockValues, ReadValuesAreKeptAsNumbersAndTexts) {
     EXPECT_EQ(r->get_if<RevealLadderBlock>()->rungs, (std::vector<Rung>{{3, "a"}, {1, "b"}, {1, "c"}}));
 }
 
+// The text path reads a block whose "type" comes first straight from the
+// text and falls back to the scan-then-buffer reading on any failure. This
+// holds it to that reading: the same block or the same error text, and the
+// reader left at the same offset (so the holder positions a payload error at
+// the same place), also next to the nesting limit.
+ReadResult<Block> scanned_then_buffered(TextReader& r) {
+    auto tagged = TRY(read_tagged(r, "type", "internally tagged enum Block", [](TextReader& r) -> ReadResult<BlockKind> {
+        return static_cast<BlockKind>(TRY(read_variant(r, std::span<const std::string_view>(kBlockTags))));
+    }));
+    return read_block_payload(tagged.tag, tagged.payload);
+}
+
+TEST(BlockEnvelope, TypeFirstBlocksReadAsTheBufferedScanDoes) {
+    const std::string mc = R"({"type": "multiple_choice", "id": "q", "version": [1, 0], "prompt": "p")";
+    const std::vector<std::string> blocks = {
+        R"({"type": "text", "id": "t", "version": [1, 0], "content": "c"})",
+        R"({"type": "text", "id": "t", "version": [1, 0], "content": "c", "type": "text"})",
+        R"({"type": "text", "id": "t", "type": "math_display", "latex": "x"})",
+        R"({"type": "text", "id": "t", "version": [1, 0], "content": "c", "typ\u0065": 5})",
+        R"({"type": "text", "id": "t", "type": 3})",
+        R"({"type": "text", "id": "t", "zeta": 1, "type": "text"})",
+        R"({"type": "text", "id": "t", "id": "u", "version": [1, 0], "content": "c"})",
+        R"({"type": "text", "id": "t", "version": [1, 0, 0], "content": "c"})",
+        R"({"type": "text", "id": "t", "version": [1, 0], "content": "c", "content": 1})",
+        R"({"type": "text", "content": 1, "id": "t"})",
+        R"({"type": "text", "id": "t", "version": [1, 0]})",
+        R"({"type": "text", "id": "t", "version": [1, 0], "content": "c",})",
+        R"({"type": "text", "id": "t", "version": [1, 0], "content": "c" "x": 1})",
+        R"({"type": "text", "id": "t", "version": {"minor": 0, "major": 1}, "content": "c"})",
+        R"({"type": "math_input", "id": "m", "version": [1, 0], "prompt": "p", "expected": "x", "grading": {"method": {"numeric": {}}}, "bind": "b"})",
+        R"({"type": "math_input", "id": "m", "version": [1, 0], "prompt": "p", "expected": "x", "grading": {"method": {"numeric": null}, "tolerance": null}, "bind": "b"})",
+        R"({"type": "math_input", "id": "m", "version": [1, 0], "prompt": "p", "expected": "x", "grading": ["numeric", 1, 2], "bind": "b"})",
+        R"({"type": "slider_explore", "id": "s", "version": [1, 0], "prompt": "p", "min": 0, "max": 1, "step": 1, "target_range": [0, 1, 2]})",
+        R"({"type": "numeric_input", "id": "n", "version": [1, 0], "prompt": "p", "expected": 1e999, "bind": "b"})",
+        R"({"type": "numeric_input", "id": "n", "version": [1, 0], "prompt": "p", "expected": -0, "units": nul, "bind": "b"})",
+        mc + R"(, "choices": [["a", "A"], {"text": "B", "id": "b"}], "correct_id": "a", "explanation": null})",
+        mc + R"(, "choices": [{"id": "a", "text": "A", "id": "b"}], "correct_id": "a"})",
+        mc + R"(, "choices": [[[[[]]]]], "correct_id": "a"})",
+        R"({"type": "reveal_ladder", "id": "r", "version": [1, 0], "prompt": "p", "rungs": [[1, "a"], [2]]})",
+        R"({"type": "drag_order", "id": "d", "version": [1, 0], "prompt": "p", "items": [], "correct_order": ["a"], "explanation": "e"})",
+        R"({"type": "text", "id": "t", "version": [1, 0], "content": "c"} ])",
+        R"({"type": "text", "id": "t", "version": [1, 0], "content": "c")",
+        R"({"type": )",
+        R"({"type")",
+        "{\"type\": \"text\", \"id\": \"t\", \"version\": [1, 0], \"content\": \"c\\u0000\"}",
+    };
+    for (const std::string& block : blocks) {
+        // 0: at the top; 120 to 127: inside that many open arrays, so the
+        // block's own nesting meets the limit at every depth.
+        for (int depth : {0, 120, 121, 122, 123, 124, 125, 126, 127}) {
+            SCOPED_TRACE(block + " at depth " + std::to_string(depth));
+            const std::string text = std::string(depth, '[') + block;
+            TextReader direct(text), scanned(text);
+            for (int i = 0; i < depth; ++i) {
+                ASSERT_TRUE(direct.begin_array());
+                ASSERT_TRUE(scanned.begin_array());
+            }
+            auto a = read_block(direct);
+            auto b = scanned_then_buffered(scanned);
+            ASSERT_EQ(a.has_value(), b.has_value()) << (a ? b.error().text() : a.error().text());
+            if (a) {
+                EXPECT_EQ(*a, *b);
+            } else {
+                EXPECT_EQ(a.error().text(), b.error().text());
+            }
+            EXPECT_EQ(direct.offset(), scanned.offset());
+        }
+    }
+}
+
 TEST(BlockEnvelope, ValuePathReadsTheLastOfRepeatedTags) {
     // The parsed value keeps the last "type"; the text path refuses the repeat.
     std::string text = R"({"type": "math_display", "type": "text", "id": "t", "version": [1, 0], "content": "c"})";
