@@ -51,66 +51,91 @@ int hex_value(char c) {
     return -1;
 }
 
-std::string invalid_character(std::string_view whole, std::size_t index) {
+bool read_hex(std::string_view digits, std::uint8_t* out) {
+    for (std::size_t i = 0; i < digits.size(); i += 2) {
+        const int hi = hex_value(digits[i]), lo = hex_value(digits[i + 1]);
+        if (hi < 0 || lo < 0) return false;
+        *out++ = static_cast<std::uint8_t>(hi * 16 + lo);
+    }
+    return true;
+}
+
+// 36 characters: groups of 8, 4, 4, 4 and 12 digits joined by "-".
+bool read_hyphenated(std::string_view s, Uuid& u) {
+    static constexpr std::size_t starts[5] = {0, 9, 14, 19, 24};
+    static constexpr std::size_t lengths[5] = {8, 4, 4, 4, 12};
+    std::uint8_t* out = u.bytes.data();
+    for (std::size_t g = 0; g < 5; ++g) {
+        if (g > 0 && s[starts[g] - 1] != '-') return false;
+        if (!read_hex(s.substr(starts[g], lengths[g]), out)) return false;
+        out += lengths[g] / 2;
+    }
+    return true;
+}
+
+std::string invalid_character(std::string_view body, std::size_t index, std::size_t offset) {
     // Report the whole UTF-8 character, not a lone byte of it.
     std::size_t len = 1;
-    unsigned char lead = static_cast<unsigned char>(whole[index]);
+    unsigned char lead = static_cast<unsigned char>(body[index]);
     if (lead >= 0xF0) len = 4;
     else if (lead >= 0xE0) len = 3;
     else if (lead >= 0xC0) len = 2;
-    len = std::min(len, whole.size() - index);
+    len = std::min(len, body.size() - index);
     return "invalid character: expected an optional prefix of `urn:uuid:` followed by "
            "[0-9a-fA-F-], found `" +
-           std::string(whole.substr(index, len)) + "` at " + std::to_string(index + 1);
+           std::string(body.substr(index, len)) + "` at " + std::to_string(index + offset + 1);
+}
+
+// Why a text that has none of the accepted shapes is not a UUID: first any
+// character outside the digits and "-", then the length or the groups.
+std::string reason_for(std::string_view text) {
+    std::string_view body = text;
+    std::size_t offset = 0;
+    bool simple = true;
+    if (text.size() >= 2 && text.front() == '{' && text.back() == '}') {
+        body = text.substr(1, text.size() - 2);
+        offset = 1;
+        simple = false;
+    } else if (text.starts_with("urn:uuid:")) {
+        body = text.substr(9);
+        offset = 9;
+        simple = false;
+    }
+    std::size_t hyphens = 0;
+    std::size_t bounds[4] = {};
+    for (std::size_t i = 0; i < body.size(); ++i) {
+        if (body[i] == '-') {
+            if (hyphens < 4) bounds[hyphens] = i;
+            ++hyphens;
+        } else if (hex_value(body[i]) < 0) {
+            return invalid_character(body, i, offset);
+        }
+    }
+    if (hyphens == 0 && simple)
+        return "invalid length: expected length 32 for simple format, found " + std::to_string(text.size());
+    if (hyphens != 4) return "invalid group count: expected 5, found " + std::to_string(hyphens + 1);
+    static constexpr std::size_t starts[5] = {0, 9, 14, 19, 24};
+    static constexpr std::size_t lengths[5] = {8, 4, 4, 4, 12};
+    for (std::size_t g = 0; g < 4; ++g)
+        if (bounds[g] != starts[g + 1] - 1)
+            return "invalid group length in group " + std::to_string(g) + ": expected " +
+                   std::to_string(lengths[g]) + ", found " + std::to_string(bounds[g] - starts[g]);
+    return "invalid group length in group 4: expected 12, found " + std::to_string(body.size() - starts[4]);
 }
 
 }  // namespace
 
 std::expected<Uuid, std::string> parse_uuid(std::string_view text) {
-    std::string_view body = text;
-    std::size_t offset = 0;  // where body starts in text, for positions
-    if (body.size() >= 9 && body.substr(0, 9) == "urn:uuid:") {
-        body.remove_prefix(9);
-        offset = 9;
-    } else if (!body.empty() && body.front() == '{') {
-        if (body.back() != '}')
-            return std::unexpected(invalid_character(text, text.size() - 1));
-        body = body.substr(1, body.size() - 2);
-        offset = 1;
-    }
-
+    // Exactly four shapes: 32 digits, the hyphenated 36 characters, and the
+    // hyphenated form in braces or after "urn:uuid:".
     Uuid u;
-    if (body.find('-') == std::string_view::npos) {
-        if (body.size() != 32)
-            return std::unexpected("invalid length: expected length 32 for simple format, found " +
-                                   std::to_string(body.size()));
-        for (std::size_t i = 0; i < 32; ++i)
-            if (hex_value(body[i]) < 0) return std::unexpected(invalid_character(text, offset + i));
-        for (int i = 0; i < 16; ++i)
-            u.bytes[i] = static_cast<std::uint8_t>(hex_value(body[2 * i]) * 16 + hex_value(body[2 * i + 1]));
-        return u;
-    }
-
-    static constexpr std::size_t group_len[5] = {8, 4, 4, 4, 12};
-    std::size_t groups = 1;
-    for (char c : body) groups += c == '-';
-    if (groups != 5)
-        return std::unexpected("invalid group count: expected 5, found " + std::to_string(groups));
-    std::size_t pos = 0;
-    int byte = 0;
-    for (std::size_t g = 0; g < 5; ++g) {
-        std::size_t end = body.find('-', pos);
-        if (end == std::string_view::npos) end = body.size();
-        for (std::size_t i = pos; i < end; ++i)
-            if (hex_value(body[i]) < 0) return std::unexpected(invalid_character(text, offset + i));
-        if (end - pos != group_len[g])
-            return std::unexpected("invalid group length in group " + std::to_string(g) + ": expected " +
-                                   std::to_string(group_len[g]) + ", found " + std::to_string(end - pos));
-        for (std::size_t i = pos; i < end; i += 2)
-            u.bytes[byte++] = static_cast<std::uint8_t>(hex_value(body[i]) * 16 + hex_value(body[i + 1]));
-        pos = end + 1;
-    }
-    return u;
+    bool ok = false;
+    if (text.size() == 32) ok = read_hex(text, u.bytes.data());
+    else if (text.size() == 36) ok = read_hyphenated(text, u);
+    else if (text.size() == 38 && text.front() == '{' && text.back() == '}') ok = read_hyphenated(text.substr(1, 36), u);
+    else if (text.size() == 45 && text.starts_with("urn:uuid:")) ok = read_hyphenated(text.substr(9), u);
+    if (ok) return u;
+    return std::unexpected(reason_for(text));
 }
 
 }  // namespace tessaloom

@@ -53,8 +53,18 @@ TEST(Uuid, RejectsMalformedTextWithAReason) {
         {"0190a1b2-c3d4-7e5f-8a9b0-c1d2e3f4a5b", "invalid group length in group 3: expected 4, found 5"},
         {"0190a1b2-c3d4-7e5f-8a9b-0c1d2e3f4a5g",
          "invalid character: expected an optional prefix of `urn:uuid:` followed by [0-9a-fA-F-], found `g` at 36"},
+        // Without its closing brace the text is read as a bare form.
         {"{0190a1b2-c3d4-7e5f-8a9b-0c1d2e3f4a5b",
-         "invalid character: expected an optional prefix of `urn:uuid:` followed by [0-9a-fA-F-], found `b` at 37"},
+         "invalid character: expected an optional prefix of `urn:uuid:` followed by [0-9a-fA-F-], found `{` at 1"},
+        // Braces and the URN prefix only wrap the hyphenated form.
+        {"{0190a1b2c3d47e5f8a9b0c1d2e3f4a5b}", "invalid group count: expected 5, found 1"},
+        {"urn:uuid:0190a1b2c3d47e5f8a9b0c1d2e3f4a5b", "invalid group count: expected 5, found 1"},
+        {"URN:UUID:0190a1b2-c3d4-7e5f-8a9b-0c1d2e3f4a5b",
+         "invalid character: expected an optional prefix of `urn:uuid:` followed by [0-9a-fA-F-], found `U` at 1"},
+        // A character outside the digits is named before any length.
+        {"0190a1b2zz", "invalid character: expected an optional prefix of `urn:uuid:` followed by [0-9a-fA-F-], found `z` at 9"},
+        {"urn:uuid:0190a1b2-c3d4-7e5f-8a9b-0c1d2e3f4a5", "invalid group length in group 4: expected 12, found 11"},
+        {"0190a1b2-c3d4-7e5f-8a9b--c1d2e3f4a5b", "invalid group count: expected 5, found 6"},
         {"0190a1b2-c3d4-7e5f-8a9b-0c1d2e3f4aế",
          "invalid character: expected an optional prefix of `urn:uuid:` followed by [0-9a-fA-F-], found `ế` at 35"},
     };
