@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <filesystem>
 #include <mutex>
 #include <thread>
 
@@ -11,6 +12,8 @@
 #include "schema/text_reader.h"
 
 namespace tessaloom {
+
+namespace fs = std::filesystem;
 
 namespace detail {
 
@@ -73,7 +76,12 @@ ProcessSpec daemon_process_spec(const std::string& python, const DiscoveryContex
     if (auto root = find_project_root(ctx)) {
         spec.working_dir = *root;
         if (auto py_dir = pipeline_python_dir(ctx)) {
-            std::string path = py_dir->string();
+            // The child starts in the root: a relative folder would be taken
+            // from there and miss the package, so it is made absolute here.
+            std::error_code ec;
+            fs::path dir = py_dir->is_relative() ? fs::absolute(*py_dir, ec) : *py_dir;
+            if (ec) dir = *py_dir;
+            std::string path = dir.string();
             auto inherited = ctx.env ? ctx.env("PYTHONPATH") : std::nullopt;
             if (inherited && !trim(*inherited).empty()) path += ":" + *inherited;
             spec.env.emplace_back("PYTHONPATH", std::move(path));
