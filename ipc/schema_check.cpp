@@ -13,7 +13,20 @@ std::string quoted_list(const std::vector<std::string>& items) {
     for (std::size_t i = 0; i < items.size(); ++i) {
         if (i) out += ", ";
         out += '"';
-        for (unsigned char c : items[i]) {
+        const std::string& item = items[i];
+        for (std::size_t k = 0; k < item.size(); ++k) {
+            auto c = static_cast<unsigned char>(item[k]);
+            // U+0080..U+009F are control characters too; in UTF-8 they are
+            // 0xC2 followed by 0x80..0x9F.
+            if (c == 0xC2 && k + 1 < item.size() && (static_cast<unsigned char>(item[k + 1]) & 0xE0) == 0x80) {
+                static constexpr char kHex[] = "0123456789abcdef";
+                auto cp = static_cast<unsigned char>(item[++k]);
+                out += "\\u{";
+                out += kHex[cp >> 4];
+                out += kHex[cp & 15];
+                out += '}';
+                continue;
+            }
             switch (c) {
             case '"': out += "\\\""; break;
             case '\\': out += "\\\\"; break;

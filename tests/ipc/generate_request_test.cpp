@@ -76,6 +76,9 @@ TEST(SchemaCheck, AcceptsOnlyTheProtocolVersion) {
               R"(schema version mismatch: daemon offered ["2.0.1", " 2.0"], app supports ["2.0"])");
     EXPECT_EQ(schema_mismatch_text(SchemaMismatch{{"\x01"}, {"2.0"}, "hint"}),
               R"(schema version mismatch: daemon offered ["\u{1}"], app supports ["2.0"]. hint)");
+    EXPECT_EQ(schema_mismatch_text(SchemaMismatch{{"a\x7f\u0085\u2194"}, {"2.0"}, std::nullopt}),
+              "schema version mismatch: daemon offered [\"a\\u{7f}\\u{85}\u2194\"], app supports [\"2.0\"]")
+        << "C0 and C1 controls and DEL are escaped; other text stays";
 }
 
 }  // namespace
