@@ -29,9 +29,9 @@ struct PageEvent {
     NodeId id = 0;
     NodeId target = 0;
     std::string type;
-    std::optional<std::string> value;
-    std::optional<bool> checked;
-    std::string key;  // the standard key value: "Escape", "Enter", "k", ...
+    std::optional<std::string> value{};
+    std::optional<bool> checked{};
+    std::string key{};  // the standard key value: "Escape", "Enter", "k", ...
     bool ctrl = false;
     bool shift = false;
     bool alt = false;
