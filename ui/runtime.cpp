@@ -176,8 +176,13 @@ struct Runtime::Impl {
         }
         if (flushing) return;
         flushing = true;
-        for (int round = 0; round < 100; ++round) {
-            while (!dirty.empty()) {
+        // A render or effect that dirties itself on every pass (a write
+        // after a read of the same signal) would loop for ever: after this
+        // many passes the rest is dropped, and the next write starts afresh.
+        constexpr int kMaxPasses = 100;
+        int passes = 0;
+        while ((!dirty.empty() || !effects.empty()) && passes < kMaxPasses) {
+            while (!dirty.empty() && passes++ < kMaxPasses) {
                 auto batch = std::move(dirty);
                 dirty.clear();
                 std::stable_sort(batch.begin(), batch.end(),
@@ -186,7 +191,7 @@ struct Runtime::Impl {
                     if (inst->mounted && inst->dirty) rerender(*inst);
             }
             apply_batch();
-            if (effects.empty()) break;
+            if (effects.empty() || passes++ >= kMaxPasses) break;
             auto run = std::move(effects);
             effects.clear();
             for (auto& w : run) {
@@ -194,7 +199,16 @@ struct Runtime::Impl {
                 if (!e || !e->queued) continue;
                 run_effect(e);
             }
-            if (dirty.empty() && effects.empty()) break;
+        }
+        apply_batch();
+        if (!dirty.empty() || !effects.empty()) {
+            std::fprintf(stderr, "ui: renders and effects kept setting the signals they read; stopped after %d passes\n",
+                         kMaxPasses);
+            for (auto& inst : dirty) inst->dirty = false;
+            dirty.clear();
+            for (auto& w : effects)
+                if (auto e = w.lock()) e->queued = false;
+            effects.clear();
         }
         flushing = false;
     }
