@@ -6,6 +6,7 @@
 
 #include "platform/atomic_file.h"
 #include "platform/os_error.h"
+#include "session/debug_text.h"
 #include "schema/utf8.h"
 #include "session/lenient_reader.h"
 #include "session/session_records.h"
@@ -156,13 +157,6 @@ struct LenientSpec<LessonFile> {
 };
 
 namespace {
-
-// A text as a debug listing shows it: between double quotes, with escapes.
-std::string debug_quoted(std::string_view s) {
-    std::string d = describe_string(s);  // string "…"
-    constexpr std::string_view prefix = "string ";
-    return d.starts_with(prefix) ? d.substr(prefix.size()) : d;
-}
 
 WriteResult write_generation_state(JsonWriter& w, const LessonGenerationState& g) {
     TRY(w.begin_object());

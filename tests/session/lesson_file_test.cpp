@@ -168,6 +168,10 @@ TEST(LessonFile, ReadingRulesAndErrorTexts) {
          R"(unsupported schema_version: found "nerolith-v3.0.1", supported ["nerolith-v3.0"])"},
         {file_text({.schema_version = R"("nerolith-v2.0\t\"\\")"}),
          R"(unsupported schema_version: found "nerolith-v2.0\t\"\\", supported ["nerolith-v3.0"])"},
+        // Combining marks, invisible and control characters are escaped, other text is kept.
+        {file_text({.schema_version = R"("nerolith-v3.0e\u0301\u0303 ư\u200b\u0000\r\n\u007f")"}),
+         R"(unsupported schema_version: found "nerolith-v3.0e\u{301}\u{303} ư\u{200b}\0\r\n\u{7f}", supported ["nerolith-v3.0"])"},
+        {file_text({.schema_version = R"("\u0301")"}), R"(unsupported schema_version: found "\u{301}", supported ["nerolith-v3.0"])"},
         {file_text({.schema_version = R"("nerolith-v2.0")", .rest = ""}), corrupt + "missing field `generation_state`"},
         {file_text({.schema_version = "3"}), corrupt + "invalid type: integer `3`, expected a string"},
         // The envelope.
