@@ -115,5 +115,68 @@ TEST_F(StandInDaemon, BadRequestsGetAnErrorAndTheDaemonStaysUp) {
     EXPECT_TRUE(read_lesson(generate(request(std::nullopt, 1))));
 }
 
+// The whole path as the program takes it: default settings, the root found
+// by walking up from this test, the interpreter named by PYTHON, and the
+// requests served through the channel by daemon_task.
+TEST(EndToEnd, DiscoveryStartsTheStandInAndEveryKindReadsStrictly) {
+    ::unsetenv("TESSALOOM_DAEMON_SCRIPT");
+    DiscoveryContext ctx = process_discovery_context();
+    ctx.env = [own = ctx.env, py = testing::test_python()](std::string_view name) -> std::optional<std::string> {
+        if (name == "PYTHON") return py;
+        if (name == "TESSALOOM_ROOT") return std::nullopt;
+        return own(name);
+    };
+    ASSERT_TRUE(find_project_root(ctx)) << "the repository is found walking up from the test";
+    ASSERT_EQ(resolve_python(Settings::default_(), ctx), testing::test_python());
+
+    std::vector<std::vector<std::string>> choices;
+    std::vector<std::string> all(kBlockTags.begin(), kBlockTags.end());
+    for (const auto& tag : all) choices.push_back({tag});
+    choices.push_back(all);
+    auto [link, requests] = make_daemon_link();
+    for (const auto& kinds : choices) {
+        GenerateRequest r;
+        r.topic_slug = "Phân số";
+        r.difficulty = "beginner";
+        r.target_language = "Tiếng Việt";
+        r.provider = {"https://api.example/v1", "SECRET-KEY-123", "model"};
+        r.enabled_block_types = kinds;
+        link.send(r);
+    }
+    link = DaemonLink{};
+    std::vector<Event> seen;
+    daemon_task(std::move(requests), Settings::default_(),
+                DaemonTaskHooks{{},
+                                [&](DaemonStatus s) { seen.emplace_back(std::move(s)); },
+                                [&](JsonValue v) { seen.emplace_back(std::move(v)); }},
+                ctx);
+
+    ASSERT_FALSE(seen.empty());
+    EXPECT_EQ(std::get<DaemonStatus>(seen.front()), DaemonStatus{DaemonStatus::Connected{}});
+    std::vector<JsonValue> lessons;
+    for (std::size_t i = 1; i < seen.size(); ++i) {
+        if (auto* v = std::get_if<JsonValue>(&seen[i])) {
+            lessons.push_back(*v);
+            ASSERT_LT(i + 1, seen.size());
+            EXPECT_EQ(std::get<DaemonStatus>(seen[i + 1]), DaemonStatus{DaemonStatus::Done{}});
+        } else {
+            EXPECT_FALSE(std::get<DaemonStatus>(seen[i]).is<DaemonStatus::Failed>())
+                << std::get<DaemonStatus>(seen[i]).get_if<DaemonStatus::Failed>()->message;
+        }
+    }
+    ASSERT_EQ(lessons.size(), choices.size());
+    for (std::size_t i = 0; i < choices.size(); ++i) {
+        SCOPED_TRACE(choices[i].size() == 1 ? choices[i].front() : "all kinds");
+        auto lesson = read_lesson(lessons[i]);
+        ASSERT_TRUE(lesson) << lesson.error().text();
+        auto kinds = kinds_in_steps(*lesson);
+        EXPECT_TRUE(kinds.contains("text"));
+        for (const auto& k : choices[i]) EXPECT_TRUE(kinds.contains(k)) << k;
+        const Concept* concept_ = first_concept(*lesson);
+        ASSERT_NE(concept_, nullptr);
+        EXPECT_EQ(concept_->rotation_pool.size(), 3u) << "the default pool size";
+    }
+}
+
 }  // namespace
 }  // namespace tessaloom
