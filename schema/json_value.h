@@ -85,6 +85,9 @@ public:
     friend bool operator==(const JsonValue&, const JsonValue&) = default;
 
 private:
+    // The text reader builds values in place.
+    friend class TextReader;
+
     std::variant<std::monostate, bool, std::uint64_t, std::int64_t, double, std::string, Array,
                  Object>
         v_;

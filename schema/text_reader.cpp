@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <tuple>
+#include <utility>
 
 #include "schema/read_messages.h"
 
@@ -52,6 +54,30 @@ struct StopTable {
 };
 constexpr StopTable stop_table{};
 
+// Eight bytes at a time: whether any of them is a quote, a backslash or a
+// control character. Exact as a yes/no answer (no byte is missed), so a
+// word without one can be skipped whole; the byte loop finds which.
+constexpr std::uint64_t ones = 0x0101010101010101ull;
+constexpr std::uint64_t highs = 0x8080808080808080ull;
+
+inline std::uint64_t load8(const char* p) {
+    std::uint64_t w;
+    std::memcpy(&w, p, 8);
+    return w;
+}
+inline bool has_zero_byte(std::uint64_t w) { return ((w - ones) & ~w & highs) != 0; }
+inline bool has_stop_byte(std::uint64_t w) {
+    return has_zero_byte(w ^ (ones * '"')) || has_zero_byte(w ^ (ones * '\\')) ||
+           ((w - ones * 0x20) & ~w & highs) != 0;
+}
+
+// Index of the first stop byte at or after i, or n.
+inline std::size_t scan_plain(const char* s, std::size_t i, std::size_t n) {
+    while (i + 8 <= n && !has_stop_byte(load8(s + i))) i += 8;
+    while (i < n && !stop_table.stop[static_cast<unsigned char>(s[i])]) ++i;
+    return i;
+}
+
 constexpr std::string_view control_message = "control character (\\u0000-\\u001F) found while parsing a string";
 
 }  // namespace
@@ -85,16 +111,23 @@ ReadError TextReader::settle(ReadError e, Container c) {
 
 int TextReader::peek() {
     const std::size_t n = text_.size();
-    while (pos_ < n && is_blank(static_cast<unsigned char>(text_[pos_]))) ++pos_;
-    return pos_ < n ? static_cast<unsigned char>(text_[pos_]) : -1;
+    const char* s = text_.data();
+    while (pos_ < n) {
+        const unsigned char c = static_cast<unsigned char>(s[pos_]);
+        if (!is_blank(c)) return c;
+        ++pos_;
+        // Indentation of the pretty layout: runs of blanks, eight at a time.
+        if (c == '\n')
+            while (pos_ + 8 <= n && load8(s + pos_) == ones * ' ') pos_ += 8;
+    }
+    return -1;
 }
 
 ReadResult<std::string_view> TextReader::read_string_view() {
     const std::size_t n = text_.size();
     const char* s = text_.data();
     const std::size_t start = ++pos_;  // past the opening quote
-    std::size_t i = start;
-    while (i < n && !stop_table.stop[static_cast<unsigned char>(s[i])]) ++i;
+    std::size_t i = scan_plain(s, start, n);
     if (i < n && s[i] == '"') {
         pos_ = i + 1;
         return text_.substr(start, i - start);
@@ -109,8 +142,7 @@ ReadResult<std::string_view> TextReader::read_string_view() {
         }
         if (c < 0x20) return std::unexpected(error_at(i + 1, std::string(control_message)));
         if (c != '\\') {
-            std::size_t j = i + 1;
-            while (j < n && !stop_table.stop[static_cast<unsigned char>(s[j])]) ++j;
+            std::size_t j = scan_plain(s, i + 1, n);
             scratch_.append(s + i, j - i);
             i = j;
             continue;
@@ -470,13 +502,17 @@ bool TextReader::parse_json_into(JsonValue& out) {
     switch (c) {
     case '{': {
         TL_STEP(begin_object());
-        out = JsonValue(JsonValue::Object{});
-        auto& obj = out.as_object();
+        auto& obj = out.v_.emplace<JsonValue::Object>();
         for (bool first = true;; first = false) {
             if (!TL_STEP(object_has_next(first))) break;
             std::string_view key = TL_STEP(read_key());
-            auto [it, inserted] = obj.try_emplace(std::string(key));
-            if (!inserted) it->second = JsonValue();  // a repeated key keeps its last value
+            // Keys often come in ascending order (our own writer sorts
+            // them); the hint makes that case one comparison. The key is
+            // built in its node straight from the text.
+            const std::size_t before = obj.size();
+            auto it = obj.emplace_hint(obj.end(), std::piecewise_construct, std::forward_as_tuple(key),
+                                       std::forward_as_tuple());
+            if (obj.size() == before) it->second = JsonValue();  // a repeated key keeps its last value
             TL_STEP(read_colon());
             if (!parse_json_into(it->second)) return false;
         }
@@ -485,8 +521,7 @@ bool TextReader::parse_json_into(JsonValue& out) {
     }
     case '[': {
         TL_STEP(begin_array());
-        out = JsonValue(JsonValue::Array{});
-        auto& arr = out.as_array();
+        auto& arr = out.v_.emplace<JsonValue::Array>();
         for (bool first = true;; first = false) {
             if (!TL_STEP(array_has_next(first))) break;
             if (!parse_json_into(arr.emplace_back())) return false;
@@ -494,19 +529,19 @@ bool TextReader::parse_json_into(JsonValue& out) {
         TL_STEP(end_array());
         return true;
     }
-    case '"': out = JsonValue(std::string(TL_STEP(read_string_view()))); return true;
-    case 'n': TL_STEP(read_null()); out = JsonValue(nullptr); return true;
+    case '"': out.v_.emplace<std::string>(TL_STEP(read_string_view())); return true;
+    case 'n': TL_STEP(read_null()); out.v_.emplace<std::monostate>(); return true;
     case 't':
-    case 'f': out = JsonValue(TL_STEP(read_bool())); return true;
+    case 'f': out.v_.emplace<bool>(TL_STEP(read_bool())); return true;
     case -1: error_ = error_at(pos_, "EOF while parsing a value"); return false;
     default: break;
     }
     if (c == '-' || is_digit(c)) {
         TextNumber num = TL_STEP(read_number());
         switch (num.kind) {
-        case JsonValue::Kind::Unsigned: out = JsonValue(num.u); break;
-        case JsonValue::Kind::Negative: out = JsonValue(num.i); break;
-        default: out = JsonValue(num.f); break;
+        case JsonValue::Kind::Unsigned: out.v_.emplace<std::uint64_t>(num.u); break;
+        case JsonValue::Kind::Negative: out.v_.emplace<std::int64_t>(num.i); break;
+        default: out.v_.emplace<double>(num.f); break;
         }
         return true;
     }

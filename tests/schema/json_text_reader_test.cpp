@@ -139,6 +139,50 @@ TEST(JsonTextReader, ObjectsKeepLastValueAndSortKeys) {
     EXPECT_EQ(to_compact_json(*r), R"({"a":[true,null],"aa":{},"b":"x"})");
 }
 
+TEST(JsonTextReader, RepeatedKeysInAnyOrder) {
+    for (auto [text, compact] : {std::pair{R"({"a": 1, "b": 2, "b": 3})", R"({"a":1,"b":3})"},
+                                 std::pair{R"({"b": 1, "a": 2, "b": [3]})", R"({"a":2,"b":[3]})"},
+                                 std::pair{R"({"a": {"x": 1}, "a": {"y": 2}})", R"({"a":{"y":2}})"},
+                                 std::pair{R"({"c": 1, "b": 2, "a": 3})", R"({"a":3,"b":2,"c":1})"}}) {
+        auto r = read_json_value(text);
+        ASSERT_TRUE(r.has_value()) << text;
+        EXPECT_EQ(to_compact_json(*r), compact) << text;
+    }
+}
+
+// Strings are scanned several bytes at a time: every stop byte is found at
+// every offset, and its position is that of the byte itself.
+TEST(JsonTextReader, StopBytesAtEveryOffset) {
+    for (std::size_t k = 0; k < 40; ++k) {
+        const std::string run(k, 'x');
+        auto plain = read_json_value("\"" + run + "\"");
+        ASSERT_TRUE(plain.has_value());
+        EXPECT_EQ(plain->as_string(), run);
+        auto escaped = read_json_value("\"" + run + "\\n" + run + "\"");
+        ASSERT_TRUE(escaped.has_value());
+        EXPECT_EQ(escaped->as_string(), run + "\n" + run);
+        auto vietnamese = read_json_value("\"" + run + "ế\"");
+        ASSERT_TRUE(vietnamese.has_value());
+        EXPECT_EQ(vietnamese->as_string(), run + "ế");
+        for (char control : {'\x01', '\x1f', '\n'}) {
+            auto bad = read_json_value("\"" + run + control + run + "\"");
+            ASSERT_FALSE(bad.has_value());
+            EXPECT_EQ(bad.error().message, "control character (\\u0000-\\u001F) found while parsing a string");
+            EXPECT_EQ(bad.error().column, control == '\n' ? 0 : k + 2);
+        }
+        auto unterminated = read_json_value("\"" + run);
+        ASSERT_FALSE(unterminated.has_value());
+        EXPECT_EQ(unterminated.error().text(), "EOF while parsing a string at line 1 column " + std::to_string(k + 1));
+    }
+    // Blanks of any length before a value, indentation included.
+    for (std::size_t k = 0; k < 40; ++k) {
+        EXPECT_TRUE(read_json_value("[\n" + std::string(k, ' ') + "1\n" + std::string(k, ' ') + "]").has_value());
+        auto r = read_json_value("[\n" + std::string(k, ' ') + "x]");
+        ASSERT_FALSE(r.has_value());
+        EXPECT_EQ(r.error().text(), "expected value at line 2 column " + std::to_string(k + 1));
+    }
+}
+
 TEST(JsonTextReader, StringsUnescape) {
     auto r = read_json_value(R"("\"\\\/\b\f\n\r\t\u00e9\uD83D\uDE00ế")");
     ASSERT_TRUE(r.has_value());
