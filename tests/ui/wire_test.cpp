@@ -38,6 +38,24 @@ TEST(UiWire, EditsAsJson) {
     EXPECT_EQ(edits_to_json({}), "[]");
 }
 
+TEST(UiWire, TextThatIsNotUtf8ReachesThePageWithReplacementCharacters) {
+    // "\uFFFD" in these literals is the replacement character itself.
+    const std::pair<std::string, std::string> cases[] = {
+        {"plain é 😀 ✓", "plain é 😀 ✓"},
+        {"a\xFF" "b", "a\uFFFD" "b"},                        // not a lead byte
+        {"\xC3", "\uFFFD"},                                  // cut short at the end
+        {"\xE2\x9C" "x", "\uFFFD" "x"},                       // cut short: one replacement
+        {"\xC0\xAF", "\uFFFD\uFFFD"},                        // overlong
+        {"\xED\xA0\x80", "\uFFFD\uFFFD\uFFFD"},              // a surrogate
+        {"\xF4\x90\x80\x80", "\uFFFD\uFFFD\uFFFD\uFFFD"},    // above U+10FFFF
+        {"\xF0\x9F\x98", "\uFFFD"},
+    };
+    for (const auto& [in, want] : cases) {
+        std::vector<Edit> e{{.op = Edit::Op::Text, .id = 1, .value = in}};
+        EXPECT_EQ(edits_to_json(e), R"([{"op":"text","id":1,"text":")" + want + R"("}])") << in;
+    }
+}
+
 TEST(UiWire, PageEventsRead) {
     auto e = parse_page_event(
         R"( {"id":12,"target":14,"type":"keydown","key":"\u0110","value":"a\nb","checked":true,)"
