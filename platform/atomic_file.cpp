@@ -87,8 +87,10 @@ std::expected<void, std::string> atomic_replace_file(const fs::path& dest, std::
         fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
         if (fd >= 0 || errno != EEXIST) break;
     }
-    if (fd < 0)
-        return std::unexpected(os_error_text(errno) + " at path " + quoted_path(temp));
+    if (fd < 0) {
+        const int error_number = errno;  // before anything else can touch it
+        return std::unexpected(os_error_text(error_number) + " at path " + quoted_path(temp));
+    }
 
     // 3. The content, on stable storage before the rename makes it visible.
     auto fail_with_temp = [&](int error_number) {
