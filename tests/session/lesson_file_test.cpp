@@ -363,6 +363,9 @@ TEST(Slugify, Cases) {
         {"Understanding Linear Equations in One Variable", "understanding-linear-equations-in-one-variable"},
         {"Phương trình bậc nhất", "ph-ng-tr-nh-b-c-nh-t"},
         {"Phu\xCC\x9Bo\xCC\x9Bng", "phu-o-ng"},  // decomposed: base letters stay
+        {"Đạo hàm", "o-h-m"},
+        {"Bài 1: Số đo góc (Phần 2)", "b-i-1-s-o-g-c-ph-n-2"},
+        {"đ", ""},
         {"  --Hello, World!--  ", "hello-world"},
         {"Math 101: Sets & Maps!", "math-101-sets-maps"},
         {"日本語のタイトル", ""},
