@@ -5,6 +5,7 @@
 
 #include "daemon_fixture.h"
 #include "schema/lesson.h"
+#include "schema/text_reader.h"
 
 namespace tessaloom {
 namespace {
@@ -113,6 +114,37 @@ TEST_F(StandInDaemon, BadRequestsGetAnErrorAndTheDaemonStaysUp) {
     ASSERT_EQ(events.size(), 2u);
     EXPECT_TRUE(std::get<DaemonStatus>(events[1]).is<DaemonStatus::Failed>());
     EXPECT_TRUE(read_lesson(generate(request(std::nullopt, 1))));
+}
+
+// Another client may send a lone surrogate as a \u escape: the daemon still
+// answers with one lesson, and says nothing on its error stream.
+TEST(StandInProcess, LoneSurrogateEscapeInARequest) {
+    ::unsetenv("TESSALOOM_DAEMON_SCRIPT");
+    auto child = spawn_process(daemon_process_spec(testing::test_python(), testing::link_context()));
+    ASSERT_TRUE(child);
+    const std::string request =
+        R"({"type":"generate","schema_version":"2.0","topic_slug":"a\ud800b","difficulty":"beginner",)"
+        R"("source_material":"","instruction_prompt":"","target_language":"en",)"
+        R"("provider":{"base_url":"u","api_key":"SECRET-KEY-123","model":"m"}})"
+        "\n";
+    ASSERT_TRUE(write_all(child->in.get(), request));
+    child->in.reset();
+    LineReader out(child->out.get());
+    std::vector<std::string> lines;
+    for (;;) {
+        auto line = out.read_line();
+        if (!std::holds_alternative<LineReader::Line>(line)) break;
+        lines.push_back(std::get<LineReader::Line>(line).text);
+    }
+    LineReader err(child->err.get());
+    EXPECT_TRUE(std::holds_alternative<LineReader::End>(err.read_line())) << "nothing on stderr";
+    EXPECT_EQ(wait_process(child->pid), 0);
+    ASSERT_EQ(lines.size(), 5u);
+    EXPECT_EQ(lines[0], R"({"type":"ready","schema_versions":["2.0"]})");
+    auto reply = read_json_value(lines[4]);
+    ASSERT_TRUE(reply);
+    ASSERT_TRUE(reply->find("payload"));
+    EXPECT_TRUE(read_lesson(*reply->find("payload")));
 }
 
 // The whole path as the program takes it: default settings, the root found

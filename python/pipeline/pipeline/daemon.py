@@ -62,7 +62,9 @@ def _write(stream, data):
 
 def emit(message):
     line = json.dumps(message, ensure_ascii=False, separators=(",", ":")) + "\n"
-    _write(sys.stdout.buffer, line.encode("utf-8"))
+    # A request may carry a lone surrogate as a \u escape; it cannot be
+    # written as UTF-8 and must not end the daemon.
+    _write(sys.stdout.buffer, line.encode("utf-8", errors="replace"))
 
 
 def ready_line():
