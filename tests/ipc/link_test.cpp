@@ -1,3 +1,5 @@
+#include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -231,6 +233,42 @@ TEST(Replies, WritingToADaemonThatClosedItsInput) {
     EXPECT_EQ(rec.take(), (std::vector<Event>{kConnecting, F{"first"}}));
     client->serve(GenerateRequest{}, rec.sink());
     EXPECT_EQ(rec.take(), (std::vector<Event>{kConnecting, F{"Broken pipe (os error 32)"}}));
+}
+
+// A daemon of a few shell lines keeps the first line it is sent, so the
+// bytes can be compared with the request line and its one line feed.
+TEST(Replies, TheDaemonReceivesTheRequestLineAndOneLineFeed) {
+    namespace fs = std::filesystem;
+    std::string t = (fs::temp_directory_path() / "tessaloom-request-XXXXXX").string();
+    ASSERT_TRUE(::mkdtemp(t.data()));
+    fs::path dir = t;
+    fs::path fake = dir / "fake-python";
+    fs::path got = dir / "got";
+    std::ofstream(fake) << "#!/bin/sh\n"
+                           "echo '{\"type\":\"ready\",\"schema_versions\":[\"2.0\"]}'\n"
+                           "head -n 1 > '" << got.string() << "'\n"
+                           "echo '{\"type\":\"error\",\"message\":\"kept\"}'\n"
+                           "cat > /dev/null\n";
+    fs::permissions(fake, fs::perms::owner_all);
+    GenerateRequest request;
+    request.topic_slug = "Phép nhân";
+    request.difficulty = "advanced";
+    request.instruction_prompt = "two\nlines";
+    request.provider = {"https://x/v1", "key", "m"};
+    request.rotation_count = 255;
+    request.enabled_block_types = std::vector<std::string>{"text"};
+    {
+        auto client = DaemonClient::connect(fake.string(), testing::link_context());
+        ASSERT_TRUE(client) << client.error();
+        Recorder rec;
+        client->serve(request, rec.sink());
+        EXPECT_EQ(rec.take(), (std::vector<Event>{kConnecting, F{"kept"}}));
+    }
+    std::ifstream in(got, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(bytes, request_line(request) + "\n");
+    std::error_code ec;
+    fs::remove_all(dir, ec);
 }
 
 TEST(Replies, TheRequestLineReachesTheDaemon) {
