@@ -472,10 +472,13 @@ struct Runtime::Impl {
                                    [&](const ListenerSpec& o) { return o.type == l.type; });
             if (it == nd.listeners.end()) emit(Edit{.op = Edit::Op::Unlisten, .id = m.dom, .name = l.type});
         }
-        if (od.inner_html != nd.inner_html)
-            emit(Edit{.op = Edit::Op::SetHtml, .id = m.dom, .value = nd.inner_html.value_or("")});
+        // Setting a sheet replaces the element's whole content: old children
+        // go first, new ones come after the old sheet is cleared.
+        bool sheet_changed = od.inner_html != nd.inner_html;
+        if (sheet_changed && !nd.inner_html) emit(Edit{.op = Edit::Op::SetHtml, .id = m.dom, .value = ""});
         m.vnode = n;
         reconcile(m, nd.children, m.dom, 0);
+        if (sheet_changed && nd.inner_html) emit(Edit{.op = Edit::Op::SetHtml, .id = m.dom, .value = *nd.inner_html});
         if (nd.value && m.page_value != nd.value) {
             emit(Edit{.op = Edit::Op::SetProp, .id = m.dom, .name = "value", .value = *nd.value});
             m.page_value = nd.value;

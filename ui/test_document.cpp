@@ -96,8 +96,14 @@ void TestDocument::apply(std::span<const Edit> edits) {
             else d->text = e.value;
             break;
         case Edit::Op::SetHtml:
-            if (d->tag != "style") err(what + "raw markup outside a style element");
-            else d->text = e.value;
+            if (d->tag != "style") {
+                err(what + "raw markup outside a style element");
+            } else {
+                // Like textContent: the sheet replaces whatever the element held.
+                for (NodeId c : std::vector<NodeId>(d->children)) forget(c);
+                d->children.clear();
+                d->text = e.value;
+            }
             break;
         case Edit::Op::Insert:
         case Edit::Op::Move: {

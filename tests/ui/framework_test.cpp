@@ -450,8 +450,8 @@ struct PickTopProps {
 };
 Node PickTop(const PickTopProps& p) {
     int g = p.gen();
-    return component(PickMid, PickMidProps{[g] { picked += "A" + std::to_string(g); },
-                                           [g] { picked += "B" + std::to_string(g); }, p.swap});
+    return component(PickMid, PickMidProps{[g] { picked.append(1, 'A').append(std::to_string(g)); },
+                                           [g] { picked.append(1, 'B').append(std::to_string(g)); }, p.swap});
 }
 
 TEST(UiCallback, HandedOnCallbacksStayApartAndFollowTheNewestClosure) {
@@ -656,6 +656,27 @@ TEST(UiElements, PropertiesBooleanAttributesFocusAndRawSheet) {
     EXPECT_EQ(pg.doc.count(Edit::Op::SetProp), 1u);
     EXPECT_EQ(pg.doc.focused(), t);  // focus only on mount
     EXPECT_EQ(pg.doc.count(Edit::Op::Focus), 0u);
+}
+
+TEST(UiElements, AStyleElementSwitchesBetweenSheetAndText) {
+    Page pg;
+    Signal<int> mode(0);
+    struct P {
+        Signal<int> mode;
+        bool operator==(const P&) const = default;
+    };
+    pg.rt.mount(component(+[](const P& p) {
+        switch (p.mode()) {
+        case 0: return el("style", {raw_html("a{}")});
+        case 1: return el("style", {}, {"b{}"});
+        default: return el("style", {raw_html("c{}")});
+        }
+    }, P{mode}));
+    for (int m : {1, 2, 0, 1}) {
+        mode.set(m);
+        pg.sched.run_pending();
+        EXPECT_EQ(pg.doc.html(), m == 1 ? "<style>b{}</style>" : m == 2 ? "<style>c{}</style>" : "<style>a{}</style>");
+    }
 }
 
 TEST(UiElements, RemountingTheRootLeavesNoStrayNodes) {
