@@ -294,7 +294,7 @@ struct KeyedProps {
 };
 Node Stateful(const KeyedProps&) {
     auto n = use_signal(0);
-    return el("li", {on_click([n] { n.set(n.peek() + 1); })}, {"s" + std::to_string(n())});
+    return el("li", {on_click([n] { n.set(n.peek() + 1); })}, {std::string("s").append(std::to_string(n()))});
 }
 Node Keyed(const KeyedProps& p) {
     std::vector<Node> items;
