@@ -158,6 +158,20 @@ TEST(SaveSettings, ReportsTheSystemMessageAndKeepsTheOldFile) {
     }
 }
 
+TEST(SettingsPath, WithoutAHomeTheWorkingFolderTakesItsPlace) {
+    // The path save_settings takes when no home folder is known.
+    const fs::path relative = fs::path(".") / ".tessaloom" / "settings.json";
+    TempDir dir;
+    fs::path before = fs::current_path();
+    fs::current_path(dir.path());
+    auto saved = save_settings_to(relative, Settings{"b", "k", "m", std::nullopt});
+    Settings loaded = load_settings_from(relative, {});
+    fs::current_path(before);
+    ASSERT_TRUE(saved) << saved.error();
+    EXPECT_TRUE(fs::is_regular_file(dir.path() / ".tessaloom" / "settings.json"));
+    EXPECT_EQ(loaded, (Settings{"b", "k", "m", std::nullopt}));
+}
+
 TEST(SettingsPath, LivesInTheHomeFolder) {
     TempDir dir;
     ::setenv("HOME", dir.path().c_str(), 1);
