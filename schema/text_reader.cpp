@@ -14,7 +14,6 @@ namespace tessaloom {
 
 namespace {
 
-constexpr bool is_blank(unsigned char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 constexpr bool is_digit(int c) { return c >= '0' && c <= '9'; }
 
 int hex_value(unsigned char c) {
@@ -40,42 +39,6 @@ void append_utf8(std::string& out, std::uint32_t cp) {
         out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
         out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
     }
-}
-
-// Bytes that end the fast scan of a string: the quote, the backslash and
-// control characters.
-struct StopTable {
-    bool stop[256] = {};
-    constexpr StopTable() {
-        for (int i = 0; i < 0x20; ++i) stop[i] = true;
-        stop[static_cast<unsigned char>('"')] = true;
-        stop[static_cast<unsigned char>('\\')] = true;
-    }
-};
-constexpr StopTable stop_table{};
-
-// Eight bytes at a time: whether any of them is a quote, a backslash or a
-// control character. Exact as a yes/no answer (no byte is missed), so a
-// word without one can be skipped whole; the byte loop finds which.
-constexpr std::uint64_t ones = 0x0101010101010101ull;
-constexpr std::uint64_t highs = 0x8080808080808080ull;
-
-inline std::uint64_t load8(const char* p) {
-    std::uint64_t w;
-    std::memcpy(&w, p, 8);
-    return w;
-}
-inline bool has_zero_byte(std::uint64_t w) { return ((w - ones) & ~w & highs) != 0; }
-inline bool has_stop_byte(std::uint64_t w) {
-    return has_zero_byte(w ^ (ones * '"')) || has_zero_byte(w ^ (ones * '\\')) ||
-           ((w - ones * 0x20) & ~w & highs) != 0;
-}
-
-// Index of the first stop byte at or after i, or n.
-inline std::size_t scan_plain(const char* s, std::size_t i, std::size_t n) {
-    while (i + 8 <= n && !has_stop_byte(load8(s + i))) i += 8;
-    while (i < n && !stop_table.stop[static_cast<unsigned char>(s[i])]) ++i;
-    return i;
 }
 
 constexpr std::string_view control_message = "control character (\\u0000-\\u001F) found while parsing a string";
@@ -109,29 +72,10 @@ ReadError TextReader::settle(ReadError e, Container c) {
     return error_here(std::move(e.message));
 }
 
-int TextReader::peek() {
+ReadResult<std::string_view> TextReader::read_escaped_string(std::size_t start, std::size_t i) {
+    using text_scan::scan_plain;
     const std::size_t n = text_.size();
     const char* s = text_.data();
-    while (pos_ < n) {
-        const unsigned char c = static_cast<unsigned char>(s[pos_]);
-        if (!is_blank(c)) return c;
-        ++pos_;
-        // Indentation of the pretty layout: runs of blanks, eight at a time.
-        if (c == '\n')
-            while (pos_ + 8 <= n && load8(s + pos_) == ones * ' ') pos_ += 8;
-    }
-    return -1;
-}
-
-ReadResult<std::string_view> TextReader::read_string_view() {
-    const std::size_t n = text_.size();
-    const char* s = text_.data();
-    const std::size_t start = ++pos_;  // past the opening quote
-    std::size_t i = scan_plain(s, start, n);
-    if (i < n && s[i] == '"') {
-        pos_ = i + 1;
-        return text_.substr(start, i - start);
-    }
     scratch_.assign(s + start, i - start);
     for (;;) {
         if (i >= n) return std::unexpected(error_at(n, "EOF while parsing a string"));
@@ -383,100 +327,58 @@ ReadError TextReader::invalid_type_here(std::string_view expected) {
     return error_at(pos_ + 1, "expected value");
 }
 
-ReadResult<void> TextReader::enter(std::size_t bracket_offset) {
-    if (depth_ + 1 >= nesting_budget)
-        return std::unexpected(error_at(bracket_offset + 1, "recursion limit exceeded"));
-    ++depth_;
-    return {};
+std::unexpected<ReadError> TextReader::fail_at(std::size_t offset, const char* message) const {
+    return std::unexpected(error_at(offset, message));
 }
 
-ReadResult<void> TextReader::begin_array() {
-    peek();
-    TRY(enter(pos_));
-    ++pos_;
-    return {};
+std::unexpected<ReadError> TextReader::too_deep() const { return fail_at(pos_ + 1, "recursion limit exceeded"); }
+
+// After "," in an array: c is "]" or the end.
+std::unexpected<ReadError> TextReader::array_fail_after_comma(int c) const {
+    if (c == ']') return fail_at(pos_ + 1, "trailing comma");
+    return fail_at(pos_, "EOF while parsing a value");
 }
 
-ReadResult<bool> TextReader::array_has_next(bool first) {
+// Where "," or "]" is due in an array.
+std::unexpected<ReadError> TextReader::array_fail_between(int c) const {
+    if (c == -1) return fail_at(pos_, "EOF while parsing a list");
+    return fail_at(pos_ + 1, "expected `,` or `]`");
+}
+
+std::unexpected<ReadError> TextReader::end_array_fail() {
     int c = peek();
-    if (c == ']') return false;
-    if (c == ',' && !first) {
-        ++pos_;
-        c = peek();
-        if (c == ']') return std::unexpected(error_at(pos_ + 1, "trailing comma"));
-        if (c == -1) return std::unexpected(error_at(pos_, "EOF while parsing a value"));
-        return true;
-    }
-    if (c == -1) return std::unexpected(error_at(pos_, "EOF while parsing a list"));
-    if (first) return true;
-    return std::unexpected(error_at(pos_ + 1, "expected `,` or `]`"));
-}
-
-ReadResult<void> TextReader::end_array() {
-    int c = peek();
-    if (c == ']') {
-        ++pos_;
-        leave();
-        return {};
-    }
     if (c == ',') {
         ++pos_;
         c = peek();
-        return std::unexpected(error_at(pos_ + 1, c == ']' ? "trailing comma" : "trailing characters"));
+        return fail_at(pos_ + 1, c == ']' ? "trailing comma" : "trailing characters");
     }
-    if (c == -1) return std::unexpected(error_at(pos_, "EOF while parsing a list"));
-    return std::unexpected(error_at(pos_ + 1, "trailing characters"));
+    if (c == -1) return fail_at(pos_, "EOF while parsing a list");
+    return fail_at(pos_ + 1, "trailing characters");
 }
 
-ReadResult<void> TextReader::begin_object() {
-    peek();
-    TRY(enter(pos_));
-    ++pos_;
-    return {};
+// Where "," or "}" is due in an object (or, at the end, a first key).
+std::unexpected<ReadError> TextReader::object_fail_between(int c) const {
+    if (c == -1) return fail_at(pos_, "EOF while parsing an object");
+    return fail_at(pos_ + 1, "expected `,` or `}`");
 }
 
-ReadResult<bool> TextReader::object_has_next(bool first) {
-    int c = peek();
-    if (c == '}') return false;
-    if (c == ',' && !first) {
-        ++pos_;
-        c = peek();
-    } else if (c == -1) {
-        return std::unexpected(error_at(pos_, "EOF while parsing an object"));
-    } else if (!first) {
-        return std::unexpected(error_at(pos_ + 1, "expected `,` or `}`"));
-    }
-    if (c == '"') return true;
-    if (c == '}') return std::unexpected(error_at(pos_ + 1, "trailing comma"));
-    if (c == -1) return std::unexpected(error_at(pos_, "EOF while parsing a value"));
-    return std::unexpected(error_at(pos_ + 1, "key must be a string"));
+// Where a key is due: c is not a quote.
+std::unexpected<ReadError> TextReader::object_fail_key(int c) const {
+    if (c == '}') return fail_at(pos_ + 1, "trailing comma");
+    if (c == -1) return fail_at(pos_, "EOF while parsing a value");
+    return fail_at(pos_ + 1, "key must be a string");
 }
 
-ReadResult<std::string_view> TextReader::read_key() {
-    peek();
-    return read_string_view();
+std::unexpected<ReadError> TextReader::colon_fail(int c) const {
+    if (c == -1) return fail_at(pos_, "EOF while parsing an object");
+    return fail_at(pos_ + 1, "expected `:`");
 }
 
-ReadResult<void> TextReader::read_colon() {
-    int c = peek();
-    if (c == ':') {
-        ++pos_;
-        return {};
-    }
-    if (c == -1) return std::unexpected(error_at(pos_, "EOF while parsing an object"));
-    return std::unexpected(error_at(pos_ + 1, "expected `:`"));
-}
-
-ReadResult<void> TextReader::end_object() {
-    int c = peek();
-    if (c == '}') {
-        ++pos_;
-        leave();
-        return {};
-    }
-    if (c == ',') return std::unexpected(error_at(pos_ + 1, "trailing comma"));
-    if (c == -1) return std::unexpected(error_at(pos_, "EOF while parsing an object"));
-    return std::unexpected(error_at(pos_ + 1, "trailing characters"));
+std::unexpected<ReadError> TextReader::end_object_fail() {
+    const int c = peek();
+    if (c == ',') return fail_at(pos_ + 1, "trailing comma");
+    if (c == -1) return fail_at(pos_, "EOF while parsing an object");
+    return fail_at(pos_ + 1, "trailing characters");
 }
 
 ReadResult<JsonValue> TextReader::read_json() {
