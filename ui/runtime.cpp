@@ -218,7 +218,13 @@ struct Runtime::Impl {
         ++e->generation;
         detail::SubscriberScope scope(e);
         auto fn = e->fn;  // the effect may replace itself
-        fn();
+        try {
+            fn();
+        } catch (const std::exception& ex) {
+            std::fprintf(stderr, "ui: an effect failed: %s\n", ex.what());
+        } catch (...) {
+            std::fprintf(stderr, "ui: an effect failed\n");
+        }
     }
 
     void apply_batch() {
@@ -348,9 +354,17 @@ struct Runtime::Impl {
         Instance* prev = tl_instance;
         tl_instance = &inst;
         Node result;
-        {
+        // A component that throws shows nothing, rather than leaving the
+        // tree half built and the runtime stuck in the middle of a flush.
+        try {
             detail::SubscriberScope scope(m.inst);
             result = spec.render(spec.fn, inst.props.get());
+        } catch (const std::exception& ex) {
+            std::fprintf(stderr, "ui: a component failed to render: %s\n", ex.what());
+            result = Node();
+        } catch (...) {
+            std::fprintf(stderr, "ui: a component failed to render\n");
+            result = Node();
         }
         tl_instance = prev;
         stats.renders++;
@@ -646,15 +660,21 @@ Runtime::~Runtime() {
 
 void Runtime::mount(Node root) {
     auto& I = *impl_;
+    // Whatever runs while the tree is half rebuilt (a hook's state being
+    // dropped, say) may not start a flush of its own.
+    bool was = std::exchange(I.flushing, true);
     I.reconcile(I.root, std::vector<Node>{std::move(root)}, kRootId, 0);
+    I.flushing = was;
     I.flush();
     I.apply_batch();
 }
 
 void Runtime::unmount() {
     auto& I = *impl_;
+    bool was = std::exchange(I.flushing, true);
     for (auto& c : I.root.children) I.destroy(std::move(c));
     I.root.children.clear();
+    I.flushing = was;
     I.dirty.clear();
     I.effects.clear();
     I.focus.clear();

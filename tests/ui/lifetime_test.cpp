@@ -216,6 +216,45 @@ TEST(UiLifetime, EffectThatUnmountsItsOwnComponent) {
     EXPECT_EQ(runs, 4);
 }
 
+// ---- components and effects that throw ----------------------------------------------
+
+struct ThrowProps {
+    Signal<int> n;
+    int* effect_runs;
+    bool operator==(const ThrowProps&) const = default;
+};
+Node Fragile(const ThrowProps& p) {
+    auto local = use_signal(std::string("kept"));
+    int n = p.n();
+    use_effect([p] {
+        ++*p.effect_runs;
+        if (p.n() == 2) throw std::runtime_error("effect broke");
+    });
+    if (n == 1) throw std::runtime_error("render broke");
+    return el("p", {}, {local() + " " + std::to_string(n)});
+}
+Node FragileHost(const ThrowProps& p) {
+    return el("div", {}, {component(Fragile, p), el("span", {}, {"sibling " + std::to_string(p.n())})});
+}
+
+TEST(UiLifetime, AThrowingRenderOrEffectLeavesTheRestWorking) {
+    Page pg;
+    Signal<int> n(0);
+    int runs = 0;
+    pg.rt.mount(component(FragileHost, ThrowProps{n, &runs}));
+    EXPECT_EQ(pg.doc.html(), "<div><p>kept 0</p><span>sibling 0</span></div>");
+    n.set(1);  // the component throws: it shows nothing, its sibling updates
+    pg.sched.run_pending();
+    EXPECT_EQ(pg.doc.html(), "<div><span>sibling 1</span></div>");
+    n.set(2);  // renders again, with its state; its effect throws
+    pg.sched.run_pending();
+    EXPECT_EQ(pg.doc.html(), "<div><p>kept 2</p><span>sibling 2</span></div>");
+    n.set(3);
+    pg.sched.run_pending();
+    EXPECT_EQ(pg.doc.html(), "<div><p>kept 3</p><span>sibling 3</span></div>");
+    EXPECT_EQ(runs, 4);
+}
+
 // ---- work that outlives its component or the runtime ----------------------------
 
 struct WorkProps {
