@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "ui/ui.h"
@@ -603,6 +604,38 @@ TEST(UiEvents, HeldWhileAHandlerRuns) {
     EXPECT_EQ(log, (std::vector<std::string>{"modal opens", "modal closes, page shows 0", "other click", "posted",
                                              "timer"}));
     EXPECT_EQ(pg.doc.text_content(pg.doc.get("n")), "5");
+}
+
+struct WakeProps {
+    Channel<int> ch;
+    ManualScheduler* sched;
+    std::vector<std::string>* log;
+    bool operator==(const WakeProps&) const = default;
+};
+Node Wake(const WakeProps& p) {
+    use_future([p]() -> Task {
+        for (;;) {
+            int v = co_await p.ch.recv();
+            p.log->push_back("task got " + std::to_string(v));
+        }
+    });
+    return el("button", {id("send"), on_click([p] {
+                             p.log->push_back("dialog opens");
+                             p.ch.send(1);
+                             std::thread([ch = p.ch] { ch.send(2); }).join();  // from another thread too
+                             p.sched->settle();                                // the nested loop
+                             p.log->push_back("dialog closes");
+                         })});
+}
+
+TEST(UiEvents, TaskWakeUpsHeldWhileAHandlerRuns) {
+    Page pg;
+    std::vector<std::string> log;
+    pg.rt.mount(component(Wake, WakeProps{Channel<int>(), &pg.sched, &log}));
+    pg.sched.run_pending();  // the task starts and waits
+    pg.doc.click(pg.doc.get("send"));
+    pg.sched.settle();
+    EXPECT_EQ(log, (std::vector<std::string>{"dialog opens", "dialog closes", "task got 1", "task got 2"}));
 }
 
 // ---- elements ------------------------------------------------------------------
