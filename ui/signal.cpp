@@ -1,6 +1,7 @@
 #include "ui/signal.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 namespace tessaloom::ui::detail {
 
@@ -38,12 +39,13 @@ void SignalCore::notify() {
     live.reserve(subs_.size());
     std::vector<Entry> keep;
     keep.reserve(subs_.size());
+    // Many readers (a long list whose rows all read one signal) must not
+    // make a write quadratic; the order of first subscription is kept.
+    std::unordered_set<const Subscriber*> seen;
     for (auto& e : subs_) {
         auto p = e.sub.lock();
         if (!p || p->generation != e.generation) continue;
-        bool dup = false;
-        for (auto& q : live) dup = dup || q == p;
-        if (!dup) live.push_back(p);
+        if (seen.insert(p.get()).second) live.push_back(p);
         keep.push_back(e);
     }
     subs_ = std::move(keep);
