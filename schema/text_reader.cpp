@@ -423,12 +423,20 @@ bool TextReader::parse_json_into(JsonValue& out) {
     }
     case '[': {
         TL_STEP(begin_array());
-        auto& arr = out.v_.emplace<JsonValue::Array>();
+        // Elements gather on the reader's stack so that the array is
+        // allocated once, at its final size.
+        const std::size_t base = stack_.size();
         for (bool first = true;; first = false) {
             if (!TL_STEP(array_has_next(first))) break;
-            if (!parse_json_into(arr.emplace_back())) return false;
+            JsonValue element;
+            if (!parse_json_into(element)) return false;
+            stack_.push_back(std::move(element));
         }
         TL_STEP(end_array());
+        auto& arr = out.v_.emplace<JsonValue::Array>();
+        arr.reserve(stack_.size() - base);
+        for (std::size_t k = base; k < stack_.size(); ++k) arr.push_back(std::move(stack_[k]));
+        stack_.resize(base);
         return true;
     }
     case '"': out.v_.emplace<std::string>(TL_STEP(read_string_view())); return true;

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "schema/buffered_value.h"
 #include "schema/json_value.h"
@@ -239,6 +240,7 @@ private:
     std::size_t pos_ = 0;
     int depth_ = 0;
     std::string scratch_;
+    std::vector<JsonValue> stack_;  // elements of the arrays being read, innermost last
 };
 
 // The whole text as one value, then the trailing check.
