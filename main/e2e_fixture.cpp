@@ -19,6 +19,7 @@ constexpr const char* kHostileText = "</style><script>alert(1)</script> \"double
 
 Node Fixture() {
   auto number = use_signal(std::string());
+  auto text = use_signal(std::string());
   auto dragged = use_signal(std::string());
   auto drop_status = use_signal(std::string());
 
@@ -44,6 +45,10 @@ Node Fixture() {
                 el("input", {id("fixture-number"), attr("type", "number"), value(number()),
                              on_input([number](std::string v) { number.set(std::move(v)); })}),
                 el("span", {id("fixture-number-echo")}, {number()}),
+                el("input", {id("fixture-text"), attr("type", "text"), value(text()),
+                             on_input([text](std::string v) { text.set(std::move(v)); })}),
+                el("button", {id("fixture-clear"), on_click([text] { text.set(std::string()); })}, {"clear"}),
+                el("span", {id("fixture-text-echo")}, {text()}),
                 el("div", {id("fixture-rows")}, std::move(rows)),
                 el("div", {id("fixture-drop-status")}, {drop_status()}),
             });

@@ -13,9 +13,12 @@
   const listeners = new Map(); // node id -> Map(event type -> listener record)
   const keydownElements = new Set(); // elements with a keydown listener
   const delivered = new WeakSet(); // DOM events that reached one of our listeners
-  // Values this page reported by input/change events and the host has not
-  // echoed back yet, oldest first, per field.
-  const pendingValues = new WeakMap();
+  // Event messages sent so far, and per field the number of the last message
+  // that reported a typed value. The host passes with every edit list how
+  // many event messages it had handled when it made the list; a value for a
+  // field typed in after that is stale.
+  let eventsSent = 0;
+  const typedAt = new WeakMap();
 
   // Elements the host may never create, whatever it sends.
   const forbiddenTags = new Set(['script', 'iframe', 'frame', 'object', 'embed', 'base', 'meta', 'link']);
@@ -41,13 +44,13 @@
     return message;
   }
 
+  // Called before the event's first message is sent: that message carries
+  // the typed value to the host.
   function rememberTyped(event) {
     const target = event.target;
     if (!target || !fieldTags.has(target.tagName)) return;
     if (event.type !== 'input' && event.type !== 'change') return;
-    const list = pendingValues.get(target) || [];
-    list.push(String(target.value));
-    pendingValues.set(target, list);
+    typedAt.set(target, eventsSent + 1);
   }
 
   function makeListener(id, record) {
@@ -59,6 +62,7 @@
         delivered.add(event);
         rememberTyped(event);
       }
+      eventsSent += 1;
       send(eventMessage(id, event));
     };
   }
@@ -111,18 +115,16 @@
     for (const child of node.childNodes) forget(child);
   }
 
-  // A field's value is written only when it differs from what the page shows,
-  // and an echo of an earlier keystroke (the host catching up while the user
-  // kept typing) is dropped rather than undoing the newer text.
-  function setValue(element, value) {
-    const pending = pendingValues.get(element);
-    if (pending) {
-      const at = pending.lastIndexOf(value);
-      if (at >= 0 && at < pending.length - 1) {
-        pendingValues.set(element, pending.slice(at + 1));
-        return;
-      }
-      pendingValues.delete(element);
+  // A field's value is written only when it differs from what the page shows.
+  // A value the host made before it had seen the user's latest typing in the
+  // field is stale (an echo of an earlier keystroke, or an answer to one) and
+  // is dropped rather than undoing the newer text: the host gets that typing
+  // next and sends a fresh value if its own still differs.
+  function setValue(element, value, seen) {
+    const typed = typedAt.get(element);
+    if (typed !== undefined) {
+      if (typed > seen) return;
+      typedAt.delete(element);
     }
     if (element.value !== value) element.value = value;
   }
@@ -139,7 +141,7 @@
     ids.set(domNode, id);
   }
 
-  function applyEdit(edit, toFocus) {
+  function applyEdit(edit, toFocus, seen) {
     switch (edit.op) {
       case 'create': {
         const tag = String(edit.tag).toLowerCase();
@@ -168,7 +170,7 @@
         if (edit.name === 'checked') {
           if (element.checked !== !!edit.value) element.checked = !!edit.value;
         } else if (edit.name === 'value') {
-          setValue(element, String(edit.value));
+          setValue(element, String(edit.value), seen);
         }
         break;
       }
@@ -211,12 +213,15 @@
 
   let painted = false;
 
-  function apply(editsJson) {
+  // `seen`: how many of this page's event messages the host had handled when
+  // it made the list.
+  function apply(editsJson, seen) {
     const edits = JSON.parse(editsJson);
+    const handled = Number.isFinite(seen) ? seen : Infinity;
     const toFocus = [];
     for (const edit of edits) {
       try {
-        applyEdit(edit, toFocus);
+        applyEdit(edit, toFocus, handled);
       } catch (error) {
         console.error('tessaloom bridge:', error.message, JSON.stringify(edit));
       }

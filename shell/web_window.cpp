@@ -3,6 +3,7 @@
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -26,14 +27,21 @@ struct WebWindowState {
   bool bridge_ready = false;
   bool first_paint_reported = false;
   bool startup_probe = false;
-  std::deque<std::string> pending;  // edit lists waiting for the bridge
+  // Page event messages handed to the host so far; every edit list tells the
+  // bridge this count, so it can tell stale field values from fresh ones.
+  std::uint64_t events_handled = 0;
+  struct PendingEdits {
+    std::string edits;
+    std::uint64_t seen;
+  };
+  std::deque<PendingEdits> pending;  // edit lists waiting for the bridge
 };
 
 namespace {
 
 // Host → page. The body is constant; the edit list travels as an argument, so
 // no page data is ever spliced into script text.
-constexpr const char* kApplyBody = "return tessaloom_bridge.apply(edits);";
+constexpr const char* kApplyBody = "return tessaloom_bridge.apply(edits, seen);";
 
 void on_call_done(GObject* source, GAsyncResult* result, gpointer) {
   GError* error = nullptr;
@@ -46,10 +54,11 @@ void on_call_done(GObject* source, GAsyncResult* result, gpointer) {
   }
 }
 
-void call_apply(WebWindowState& s, const std::string& edits) {
+void call_apply(WebWindowState& s, const std::string& edits, std::uint64_t seen) {
   GVariantDict dict;
   g_variant_dict_init(&dict, nullptr);
   g_variant_dict_insert_value(&dict, "edits", g_variant_new_string(edits.c_str()));
+  g_variant_dict_insert_value(&dict, "seen", g_variant_new_double(static_cast<double>(seen)));
   GVariant* args = g_variant_dict_end(&dict);
   webkit_web_view_call_async_javascript_function(s.view, kApplyBody, -1, args, nullptr, nullptr, nullptr,
                                                  on_call_done, nullptr);
@@ -57,7 +66,7 @@ void call_apply(WebWindowState& s, const std::string& edits) {
 
 void flush_pending(WebWindowState& s) {
   while (!s.pending.empty()) {
-    call_apply(s, s.pending.front());
+    call_apply(s, s.pending.front().edits, s.pending.front().seen);
     s.pending.pop_front();
   }
 }
@@ -80,8 +89,11 @@ void on_script_message(WebKitUserContentManager*, WebKitJavascriptResult* result
       std::fprintf(stderr, "tessaloom: first page painted\n");
       std::fflush(stderr);
     }
-  } else if (s.hooks.on_event) {
-    s.hooks.on_event(msg);
+  } else {
+    // Counted before it is handled: the edits the handler causes already
+    // know this message.
+    ++s.events_handled;
+    if (s.hooks.on_event) s.hooks.on_event(msg);
   }
   g_free(text);
 }
@@ -199,10 +211,10 @@ void WebWindow::send_edits(std::string edits_json) {
   auto& s = *state_;
   if (s.window == nullptr) return;
   if (!s.bridge_ready) {
-    s.pending.push_back(std::move(edits_json));
+    s.pending.push_back({std::move(edits_json), s.events_handled});
     return;
   }
-  call_apply(s, edits_json);
+  call_apply(s, edits_json, s.events_handled);
 }
 
 GtkWindow* WebWindow::gtk_window() const { return state_->window ? GTK_WINDOW(state_->window) : nullptr; }

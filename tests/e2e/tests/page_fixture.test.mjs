@@ -2,7 +2,7 @@
 // rows) are not on the start screen, checked on the program's test-only page.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { By } from 'selenium-webdriver';
+import { By, Key } from 'selenium-webdriver';
 import { startSession, waitForId, sleep, viewportOnScreen, xdotool } from '../lib/session.mjs';
 
 const hostile = "</style><script>alert(1)</script> \"double\" 'single' & <b>bold</b>";
@@ -24,6 +24,24 @@ test('typing -5 into a number field keeps -5', async () => {
   await sleep(300);
   assert.equal(await field.getAttribute('value'), '-5');
   assert.equal(await driver.findElement(By.id('fixture-number-echo')).getText(), '-5');
+});
+
+test('a value the program sets reaches a field the user has typed in', async () => {
+  const field = await driver.findElement(By.id('fixture-text'));
+  await field.click();
+  // Emptying the field by hand and typing again must not make a later
+  // program-made empty value look like an old echo of the typing.
+  await field.sendKeys('x', Key.BACK_SPACE, 'abc');
+  await sleep(300);
+  assert.equal(await driver.findElement(By.id('fixture-text-echo')).getText(), 'abc');
+  await driver.findElement(By.id('fixture-clear')).click();
+  await sleep(300);
+  assert.equal(await driver.findElement(By.id('fixture-text-echo')).getText(), '');
+  assert.equal(await field.getAttribute('value'), '');
+  await field.sendKeys('d');
+  await sleep(300);
+  assert.equal(await field.getAttribute('value'), 'd');
+  assert.equal(await driver.findElement(By.id('fixture-text-echo')).getText(), 'd');
 });
 
 test('a lesson text with markup and quotes shows literally and runs nothing', async () => {
