@@ -70,6 +70,19 @@ ReadResult<std::vector<std::string>> read_buffered_string_list(const BufferedVal
     return read_string_list(v);
 }
 
+ReadResult<std::size_t> match_multiple_choice_block_key(std::string_view k) {
+    return match_record_key<MultipleChoiceBlock>(k);
+}
+ReadResult<std::size_t> match_fill_in_blank_block_key(std::string_view k) {
+    return match_record_key<FillInBlankBlock>(k);
+}
+ReadResult<std::size_t> match_match_pairs_block_key(std::string_view k) {
+    return match_record_key<MatchPairsBlock>(k);
+}
+ReadResult<std::size_t> match_reveal_ladder_block_key(std::string_view k) {
+    return match_record_key<RevealLadderBlock>(k);
+}
+
 TESSALOOM_PAYLOAD_STREAM(MultipleChoiceBlock, stream_multiple_choice_block_rest)
 TESSALOOM_PAYLOAD_STREAM(FillInBlankBlock, stream_fill_in_blank_block_rest)
 TESSALOOM_PAYLOAD_STREAM(MatchPairsBlock, stream_match_pairs_block_rest)

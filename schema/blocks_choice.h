@@ -1,7 +1,9 @@
 #pragma once
 
 #include <optional>
+#include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "schema/block_parts.h"
@@ -59,6 +61,13 @@ ReadResult<FillInBlankBlock> read_fill_in_blank_block(const BufferedValue& paylo
 ReadResult<MatchPairsBlock> read_match_pairs_block(const BufferedValue& payload);
 ReadResult<RevealLadderBlock> read_reveal_ladder_block(const BufferedValue& payload);
 ReadResult<std::vector<std::string>> read_buffered_string_list(const BufferedValue& v);
+
+// Key matchers: the field's position in declaration order, or the
+// unknown-field message with the record's key list.
+ReadResult<std::size_t> match_multiple_choice_block_key(std::string_view key);
+ReadResult<std::size_t> match_fill_in_blank_block_key(std::string_view key);
+ReadResult<std::size_t> match_match_pairs_block_key(std::string_view key);
+ReadResult<std::size_t> match_reveal_ladder_block_key(std::string_view key);
 
 // The entries a block of this kind writes behind its "type" entry.
 WriteResult write_multiple_choice_block_fields(JsonWriter& w, const MultipleChoiceBlock& b);

@@ -45,6 +45,12 @@ ReadResult<FlashcardBlock> read_flashcard_block(const BufferedValue& p) {
     return read_record<FlashcardBlock>(p);
 }
 
+ReadResult<std::size_t> match_text_block_key(std::string_view k) { return match_record_key<TextBlock>(k); }
+ReadResult<std::size_t> match_math_display_block_key(std::string_view k) {
+    return match_record_key<MathDisplayBlock>(k);
+}
+ReadResult<std::size_t> match_flashcard_block_key(std::string_view k) { return match_record_key<FlashcardBlock>(k); }
+
 TESSALOOM_PAYLOAD_STREAM(TextBlock, stream_text_block_rest)
 TESSALOOM_PAYLOAD_STREAM(MathDisplayBlock, stream_math_display_block_rest)
 TESSALOOM_PAYLOAD_STREAM(FlashcardBlock, stream_flashcard_block_rest)

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
+#include <string_view>
 
 #include "schema/block_parts.h"
 #include "schema/buffered_value.h"
@@ -40,6 +42,12 @@ struct FlashcardBlock {
 ReadResult<TextBlock> read_text_block(const BufferedValue& payload);
 ReadResult<MathDisplayBlock> read_math_display_block(const BufferedValue& payload);
 ReadResult<FlashcardBlock> read_flashcard_block(const BufferedValue& payload);
+
+// Key matchers: the field's position in declaration order, or the
+// unknown-field message with the record's key list.
+ReadResult<std::size_t> match_text_block_key(std::string_view key);
+ReadResult<std::size_t> match_math_display_block_key(std::string_view key);
+ReadResult<std::size_t> match_flashcard_block_key(std::string_view key);
 
 // The entries a block of this kind writes behind its "type" entry.
 WriteResult write_text_block_fields(JsonWriter& w, const TextBlock& b);

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <optional>
+#include <cstddef>
 #include <string>
+#include <string_view>
 
 #include "schema/block_parts.h"
 #include "schema/buffered_value.h"
@@ -40,6 +42,11 @@ struct MathInputBlock {
 // position; the reader that holds the block adds it on the text path.
 ReadResult<NumericInputBlock> read_numeric_input_block(const BufferedValue& payload);
 ReadResult<MathInputBlock> read_math_input_block(const BufferedValue& payload);
+
+// Key matchers: the field's position in declaration order, or the
+// unknown-field message with the record's key list.
+ReadResult<std::size_t> match_numeric_input_block_key(std::string_view key);
+ReadResult<std::size_t> match_math_input_block_key(std::string_view key);
 
 // The entries a block of this kind writes behind its "type" entry.
 WriteResult write_numeric_input_block_fields(JsonWriter& w, const NumericInputBlock& b);

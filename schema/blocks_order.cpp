@@ -53,6 +53,13 @@ ReadResult<SliderExploreBlock> read_slider_explore_block(const BufferedValue& p)
     return read_record<SliderExploreBlock>(p);
 }
 
+ReadResult<std::size_t> match_drag_order_block_key(std::string_view k) {
+    return match_record_key<DragOrderBlock>(k);
+}
+ReadResult<std::size_t> match_slider_explore_block_key(std::string_view k) {
+    return match_record_key<SliderExploreBlock>(k);
+}
+
 TESSALOOM_PAYLOAD_STREAM(DragOrderBlock, stream_drag_order_block_rest)
 TESSALOOM_PAYLOAD_STREAM(SliderExploreBlock, stream_slider_explore_block_rest)
 

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <optional>
+#include <cstddef>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -41,6 +43,11 @@ struct SliderExploreBlock {
 // position; the reader that holds the block adds it on the text path.
 ReadResult<DragOrderBlock> read_drag_order_block(const BufferedValue& payload);
 ReadResult<SliderExploreBlock> read_slider_explore_block(const BufferedValue& payload);
+
+// Key matchers: the field's position in declaration order, or the
+// unknown-field message with the record's key list.
+ReadResult<std::size_t> match_drag_order_block_key(std::string_view key);
+ReadResult<std::size_t> match_slider_explore_block_key(std::string_view key);
 
 // The entries a block of this kind writes behind its "type" entry.
 WriteResult write_drag_order_block_fields(JsonWriter& w, const DragOrderBlock& b);

@@ -79,6 +79,19 @@ ReadResult<std::optional<Concept>> read_optional_concept(const JsonValue& v) {
     return kind::Optional<kind::Record<Concept>>::read(v);
 }
 
+ReadResult<std::vector<Rotation>> read_rotation_pool(TextReader& r) { return kind::List<kind::RotationRecord>::read(r); }
+ReadResult<std::vector<Rotation>> read_rotation_pool(const JsonValue& v) {
+    return kind::List<kind::RotationRecord>::read(v);
+}
+ReadResult<std::optional<Block>> read_block_form(TextReader& r) { return kind::Optional<kind::BlockValue>::read(r); }
+ReadResult<std::optional<Block>> read_block_form(const JsonValue& v) {
+    return kind::Optional<kind::BlockValue>::read(v);
+}
+
+ReadResult<std::size_t> match_concept_key(std::string_view k) { return match_record_key<Concept>(k); }
+ReadResult<std::size_t> match_rotation_key(std::string_view k) { return match_record_key<Rotation>(k); }
+ReadResult<std::size_t> match_rule_explanation_key(std::string_view k) { return match_record_key<RuleExplanation>(k); }
+
 std::string_view difficulty_variant_name(DifficultyVariant d) {
     return EnumSpec<DifficultyVariant>::names[static_cast<std::size_t>(d)];
 }

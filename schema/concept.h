@@ -66,6 +66,17 @@ ReadResult<DifficultyVariant> match_difficulty_variant(std::string_view name);
 // "concept" of a step: null gives none.
 ReadResult<std::optional<Concept>> read_optional_concept(TextReader& r);
 ReadResult<std::optional<Concept>> read_optional_concept(const JsonValue& v);
+// "rotation_pool": each element a whole rotation, in order.
+ReadResult<std::vector<Rotation>> read_rotation_pool(TextReader& r);
+ReadResult<std::vector<Rotation>> read_rotation_pool(const JsonValue& v);
+// "block_form": null gives none, anything else is read as a block.
+ReadResult<std::optional<Block>> read_block_form(TextReader& r);
+ReadResult<std::optional<Block>> read_block_form(const JsonValue& v);
+// Key matchers: the field's position in declaration order, or the
+// unknown-field message with the record's key list.
+ReadResult<std::size_t> match_concept_key(std::string_view key);
+ReadResult<std::size_t> match_rotation_key(std::string_view key);
+ReadResult<std::size_t> match_rule_explanation_key(std::string_view key);
 
 std::string_view difficulty_variant_name(DifficultyVariant d);
 

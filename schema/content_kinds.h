@@ -25,6 +25,15 @@
 
 namespace tessaloom {
 
+// A record's key matcher: the field's position in declaration order, or the
+// message for a key outside the record.
+template <class T>
+ReadResult<std::size_t> match_record_key(std::string_view key) {
+    constexpr std::span<const FieldSpec<T>> fields(RecordSpec<T>::fields);
+    if (auto idx = detail::match_field(fields, key)) return *idx;
+    return std::unexpected(detail::unknown_field_of(fields, key));
+}
+
 // Reads the remaining entries of an object that is already open (its first
 // entries were consumed by the caller) as the fields of T, then closes it.
 // Used only for a speculative read whose errors are thrown away: it adds no

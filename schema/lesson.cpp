@@ -89,6 +89,26 @@ ReadResult<SignalType> match_signal_type(std::string_view name) {
         TRY(match_variant(name, std::span<const std::string_view>(EnumSpec<SignalType>::names))));
 }
 
+ReadResult<std::vector<Step>> read_steps(TextReader& r) { return kind::List<kind::StepRecord>::read(r); }
+ReadResult<std::vector<Step>> read_steps(const JsonValue& v) { return kind::List<kind::StepRecord>::read(v); }
+ReadResult<std::vector<Block>> read_blocks(TextReader& r) { return kind::List<kind::BlockValue>::read(r); }
+ReadResult<std::vector<Block>> read_blocks(const JsonValue& v) { return kind::List<kind::BlockValue>::read(v); }
+ReadResult<std::map<std::string, Signal, std::less<>>> read_signals(TextReader& r) {
+    return kind::Map<kind::SignalRecord>::read(r);
+}
+ReadResult<std::map<std::string, Signal, std::less<>>> read_signals(const JsonValue& v) {
+    return kind::Map<kind::SignalRecord>::read(v);
+}
+ReadResult<std::optional<AdvanceOn>> read_optional_advance_on(TextReader& r) {
+    return kind::Optional<kind::Enum<AdvanceOn>>::read(r);
+}
+ReadResult<std::optional<AdvanceOn>> read_optional_advance_on(const JsonValue& v) {
+    return kind::Optional<kind::Enum<AdvanceOn>>::read(v);
+}
+
+ReadResult<std::size_t> match_lesson_key(std::string_view k) { return match_record_key<Lesson>(k); }
+ReadResult<std::size_t> match_step_key(std::string_view k) { return match_record_key<Step>(k); }
+
 std::string_view advance_on_name(AdvanceOn a) {
     return EnumSpec<AdvanceOn>::names[static_cast<std::size_t>(a)];
 }

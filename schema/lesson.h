@@ -77,6 +77,20 @@ ReadResult<SignalType> read_signal_type(TextReader& r);
 ReadResult<SignalType> read_signal_type(const JsonValue& v);
 ReadResult<AdvanceOn> match_advance_on(std::string_view name);
 ReadResult<SignalType> match_signal_type(std::string_view name);
+// The lists and the map of a lesson and a step, on both paths.
+ReadResult<std::vector<Step>> read_steps(TextReader& r);
+ReadResult<std::vector<Step>> read_steps(const JsonValue& v);
+ReadResult<std::vector<Block>> read_blocks(TextReader& r);
+ReadResult<std::vector<Block>> read_blocks(const JsonValue& v);
+ReadResult<std::map<std::string, Signal, std::less<>>> read_signals(TextReader& r);
+ReadResult<std::map<std::string, Signal, std::less<>>> read_signals(const JsonValue& v);
+// "advance_on": null gives none.
+ReadResult<std::optional<AdvanceOn>> read_optional_advance_on(TextReader& r);
+ReadResult<std::optional<AdvanceOn>> read_optional_advance_on(const JsonValue& v);
+// Key matchers: the field's position in declaration order, or the
+// unknown-field message with the record's key list.
+ReadResult<std::size_t> match_lesson_key(std::string_view key);
+ReadResult<std::size_t> match_step_key(std::string_view key);
 
 std::string_view advance_on_name(AdvanceOn a);
 std::string_view signal_type_name(SignalType t);

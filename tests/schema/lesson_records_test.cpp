@@ -259,6 +259,59 @@ TEST(LessonRecord, ValuesRead) {
     EXPECT_EQ(repeated->signals.at("x").type, SignalType::String);
 }
 
+TEST(KeyMatchers, PositionsInDeclarationOrderAndTheUnknownFieldMessage) {
+    using Matcher = ReadResult<std::size_t> (*)(std::string_view);
+    struct M {
+        Matcher match;
+        std::vector<std::string_view> keys;
+    };
+    const std::vector<M> matchers = {
+        {match_lesson_key, {"id", "schema_version", "title", "domain", "objective_id", "estimated_seconds", "steps", "signals", "metadata"}},
+        {match_step_key, {"id", "title", "blocks", "advance_on", "concept"}},
+        {match_concept_key, {"id", "name", "rule_explanation", "rotation_pool", "mastery_threshold"}},
+        {match_rotation_key, {"id", "concept_id", "question_block", "difficulty_variant", "surface_form"}},
+        {match_rule_explanation_key, {"id", "concept_id", "rule_statement", "pattern_examples", "block_form"}},
+        {match_text_block_key, {"id", "version", "content"}},
+        {match_math_display_block_key, {"id", "version", "latex"}},
+        {match_flashcard_block_key, {"id", "version", "front", "back"}},
+        {match_multiple_choice_block_key, {"id", "version", "prompt", "choices", "correct_id", "explanation"}},
+        {match_fill_in_blank_block_key, {"id", "version", "template", "answers", "explanation"}},
+        {match_match_pairs_block_key, {"id", "version", "prompt", "pairs", "explanation"}},
+        {match_reveal_ladder_block_key, {"id", "version", "prompt", "rungs"}},
+        {match_numeric_input_block_key, {"id", "version", "prompt", "expected", "tolerance", "units", "bind", "explanation"}},
+        {match_math_input_block_key, {"id", "version", "prompt", "expected", "grading", "bind", "explanation"}},
+        {match_drag_order_block_key, {"id", "version", "prompt", "items", "correct_order", "explanation"}},
+        {match_slider_explore_block_key, {"id", "version", "prompt", "min", "max", "step", "target_range"}},
+    };
+    for (const M& m : matchers) {
+        std::string list;
+        for (std::size_t i = 0; i < m.keys.size(); ++i) {
+            EXPECT_EQ(m.match(m.keys[i]), i) << m.keys[i];
+            list += (i ? ", `" : "`") + std::string(m.keys[i]) + "`";
+        }
+        for (std::string_view bad : {"ID", "id ", "type", ""}) {
+            auto r = m.match(bad);
+            ASSERT_FALSE(r);
+            EXPECT_EQ(r.error().text(), "unknown field `" + std::string(bad) + "`, expected one of " + list);
+        }
+    }
+}
+
+TEST(ListReaders, StepsBlocksSignalsPoolAndOptionalFields) {
+    auto blocks = read_blocks(*read_json_value("[" + kTextBlock + ", " + kTextBlock + "]"));
+    ASSERT_TRUE(blocks);
+    EXPECT_EQ(blocks->size(), 2u);
+    TextReader r(R"({"type": "text"}])");
+    EXPECT_EQ(read_blocks(r).error().message, "invalid type: map, expected a sequence");
+    EXPECT_EQ(read_steps(*read_json_value("[]"))->size(), 0u);
+    EXPECT_EQ(read_signals(*read_json_value("[]")).error().message, "invalid type: sequence, expected a map");
+    EXPECT_EQ(read_rotation_pool(*read_json_value("[" + kRotation + "]"))->size(), 1u);
+    EXPECT_EQ(read_block_form(JsonValue()).value(), std::nullopt);
+    EXPECT_EQ(read_optional_advance_on(JsonValue("auto")).value(), AdvanceOn::Auto);
+    TextReader n("null");
+    EXPECT_EQ(read_optional_advance_on(n).value(), std::nullopt);
+}
+
 // ---- Positions on the text path, in a file written in the pretty layout ----
 
 std::string position_text(std::string_view text, std::size_t offset) {
