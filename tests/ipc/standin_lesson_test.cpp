@@ -5,6 +5,7 @@
 
 #include "daemon_fixture.h"
 #include "schema/lesson.h"
+#include "schema/pretty_writer.h"
 #include "schema/text_reader.h"
 
 namespace tessaloom {
@@ -101,7 +102,9 @@ TEST_F(StandInDaemon, PoolSizeFollowsTheRequestWithDistinctIds) {
 
 TEST_F(StandInDaemon, DeterministicAndSilentAboutTheRequest) {
     auto r = request(std::vector<std::string>{"flashcard"}, 3);
-    EXPECT_EQ(generate(r), generate(r));
+    JsonValue lesson = generate(r);
+    EXPECT_EQ(lesson, generate(r));
+    EXPECT_EQ(to_compact_json(lesson).find("SECRET-KEY-123"), std::string::npos) << "the key stays out of the lesson";
     EXPECT_TRUE(client->stderr_tail().snapshot().empty()) << "nothing of the request reaches stderr";
 }
 
