@@ -71,6 +71,10 @@ constexpr std::array<PayloadStreamer, kBlockKindCount> kPayloadStreamers = {
 // with no buffer. Any failure at all, or a shape this does not cover, gives
 // no result, and the caller reads the block again by the two-pass rules, so
 // which error wins and where it is positioned never depend on this path.
+// A success gives what the two passes give: each field kind read from the
+// text accepts only texts that its buffered reading accepts too, with the
+// same value, and opens the same brackets against the nesting budget; a
+// repeated key, a later "type" and a key outside the record all fail here.
 std::optional<Block> try_stream_block(TextReader& r) {
     auto attempt = [&r]() -> ReadResult<Block> {
         TRY(r.begin_object());
