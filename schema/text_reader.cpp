@@ -383,7 +383,10 @@ std::unexpected<ReadError> TextReader::end_object_fail() {
 
 ReadResult<JsonValue> TextReader::read_json() {
     JsonValue out;
-    if (!parse_json_into(out)) return std::unexpected(std::move(*error_));
+    if (!parse_json_into(out)) {
+        stack_.clear();  // elements of the arrays left open by the error
+        return std::unexpected(std::move(*error_));
+    }
     return out;
 }
 
