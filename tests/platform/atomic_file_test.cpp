@@ -94,6 +94,11 @@ TEST_F(AtomicFile, FolderThatCannotBeCreatedIsAnOsError) {
     auto r = atomic_replace_file(dir_ / "file" / "sub" / "l.json", "x");
     ASSERT_FALSE(r);
     EXPECT_EQ(r.error(), "Not a directory (os error 20)");
+    // The file itself stands where the folder should be.
+    r = atomic_replace_file(dir_ / "file" / "l.json", "x");
+    ASSERT_FALSE(r);
+    EXPECT_EQ(r.error(), "File exists (os error 17)");
+    EXPECT_EQ(read_all(dir_ / "file"), "x");
 }
 
 TEST_F(AtomicFile, UnwritableFolderNamesTheTemporaryPath) {
