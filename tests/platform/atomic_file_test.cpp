@@ -113,6 +113,36 @@ TEST_F(AtomicFile, UnwritableFolderNamesTheTemporaryPath) {
         << r.error();
 }
 
+// The temporary file cannot be made (here: no file descriptor is left, which
+// holds even for root): the error names the path tried and nothing is made.
+TEST_F(AtomicFile, TemporaryFileThatCannotBeMadeNamesItsPath) {
+    fs::path dest = dir_ / "lesson.json";
+    std::ofstream(dest) << "old";
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        close(fds[0]);
+        rlimit lim{0, 0};
+        setrlimit(RLIMIT_NOFILE, &lim);
+        auto r = atomic_replace_file(dest, "new");
+        std::string msg = r ? "ok" : r.error();
+        (void)!write(fds[1], msg.data(), msg.size());
+        _exit(0);
+    }
+    close(fds[1]);
+    std::string msg;
+    char buf[512];
+    for (ssize_t n; (n = read(fds[0], buf, sizeof buf)) > 0;) msg.append(buf, static_cast<std::size_t>(n));
+    close(fds[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    EXPECT_TRUE(msg.starts_with("Too many open files (os error 24) at path \"" + (dir_ / ".tmp").string())) << msg;
+    EXPECT_EQ(read_all(dest), "old");
+    EXPECT_EQ(names_in(dir_), std::vector<std::string>{"lesson.json"});
+}
+
 // A write that the system refuses (here: beyond the file-size limit) removes
 // the temporary file, keeps the old destination and names the temporary path.
 TEST_F(AtomicFile, FailedWriteRemovesTheTemporaryFile) {
