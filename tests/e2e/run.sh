@@ -12,6 +12,11 @@ for tool in Xvfb WebKitWebDriver xdotool node; do
 done
 [ -d "$here/node_modules/selenium-webdriver" ] || (cd "$here" && npm install --no-audit --no-fund --silent)
 
+# Generous for a loaded machine, but bounded: one test, and the whole suite
+# (its process group is ended when time is up).
+test_timeout_ms=${TESSALOOM_E2E_TEST_TIMEOUT_MS:-180000}
+suite_timeout_s=${TESSALOOM_E2E_SUITE_TIMEOUT_S:-900}
+
 work=$(mktemp -d /tmp/tessaloom-e2e.XXXXXX)
 xvfb_pid=""
 suite_pid=""
@@ -24,21 +29,25 @@ cleanup() {
 }
 trap cleanup EXIT INT TERM
 
-# A display number nobody uses.
-display=99
-while [ -e "/tmp/.X11-unix/X$display" ] || [ -e "/tmp/.X$display-lock" ]; do display=$((display + 1)); done
-Xvfb ":$display" -screen 0 1280x900x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+# Xvfb picks a free display itself and writes its number to us once it
+# accepts connections, so parallel runs never share or race for one.
+exec {display_fd}<> <(:)
+Xvfb -displayfd "$display_fd" -screen 0 1280x900x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
 xvfb_pid=$!
-for _ in $(seq 100); do [ -e "/tmp/.X11-unix/X$display" ] && break; sleep 0.05; done
-[ -e "/tmp/.X11-unix/X$display" ] || { echo "e2e: Xvfb did not start" >&2; cat "$work/xvfb.log" >&2; exit 1; }
+display=""
+read -r -t 30 -u "$display_fd" display || true
+exec {display_fd}<&-
+[ -n "$display" ] || { echo "e2e: Xvfb did not start" >&2; cat "$work/xvfb.log" >&2; exit 1; }
 
 mkdir -p "$here/out" "$work/home"
 set +e
 # A fresh home keeps the run away from the user's settings and lessons.
 DISPLAY=":$display" HOME="$work/home" TESSALOOM_E2E_BINARY="$binary" TESSALOOM_E2E_OUT="$here/out" \
-  setsid node --test --test-concurrency=1 "$here/tests/" </dev/null &
+  setsid timeout --kill-after=30 "$suite_timeout_s" \
+  node --test --test-concurrency=1 --test-timeout="$test_timeout_ms" "$here/tests/" </dev/null &
 suite_pid=$!
 wait "$suite_pid"
 status=$?
+[ "$status" -ne 124 ] || echo "e2e: the suite took longer than ${suite_timeout_s} s" >&2
 set -e
 exit "$status"

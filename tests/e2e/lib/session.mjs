@@ -21,8 +21,12 @@ function freePort() {
   });
 }
 
-async function waitForPort(port, tries = 100) {
-  for (let i = 0; i < tries; i += 1) {
+async function waitForPort(port, service) {
+  const deadline = Date.now() + 20000;
+  while (Date.now() < deadline) {
+    if (service.exitCode !== null || service.signalCode !== null) {
+      throw new Error(`WebKitWebDriver ended before listening on ${port}`);
+    }
     const ok = await new Promise((resolve) => {
       const socket = net.connect(port, '127.0.0.1', () => { socket.end(); resolve(true); });
       socket.on('error', () => resolve(false));
@@ -35,42 +39,110 @@ async function waitForPort(port, tries = 100) {
 
 export const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
+// Generous bounds: a loaded CI machine may be slow, but nothing waits forever.
+export const STEP_MS = 15000; // one page reaction
+export const SESSION_MS = 60000; // starting or ending a session
+
+// Retries `check` (which throws, typically an assertion) until it passes or
+// `ms` have gone by; then throws its last failure. Page reactions are
+// asynchronous, so tests wait for the state they expect instead of sleeping.
+export async function eventually(check, ms = STEP_MS) {
+  const deadline = Date.now() + ms;
+  for (;;) {
+    try {
+      return await check();
+    } catch (error) {
+      if (Date.now() >= deadline) throw error;
+    }
+    await sleep(50);
+  }
+}
+
+function bounded(promise, ms, what) {
+  let timer;
+  const timeout = new Promise((_, reject) => {
+    timer = setTimeout(() => reject(new Error(`${what} took longer than ${ms} ms`)), ms);
+  });
+  return Promise.race([promise, timeout]).finally(() => clearTimeout(timer));
+}
+
+// Ends a WebKitWebDriver and the program it started (after `grace` for the
+// program to end by itself).
+async function stopService(service, grace = 0) {
+  let program = null;
+  try {
+    program = programPid(service.pid);
+  } catch {
+    // Never started or already gone.
+  }
+  service.kill('SIGTERM');
+  if (program === null) return;
+  for (let waited = 0; waited < grace && alive(program); waited += 50) await sleep(50);
+  if (alive(program)) process.kill(program, 'SIGKILL');
+}
+
+async function startService(env) {
+  // The free port may be taken by someone else before the driver binds it:
+  // then the driver ends at once and another port is tried.
+  for (let attempt = 1; ; attempt += 1) {
+    const port = await freePort();
+    const service = spawn('WebKitWebDriver', [`--port=${port}`], { env, stdio: ['ignore', 'ignore', 'inherit'] });
+    try {
+      await waitForPort(port, service);
+      return { service, port };
+    } catch (error) {
+      service.kill('SIGTERM');
+      if (attempt === 3) throw error;
+    }
+  }
+}
+
 export async function startSession({ fixture = false, automation = true } = {}) {
   if (!binary) throw new Error('TESSALOOM_E2E_BINARY is not set (run tests/e2e/run.sh)');
-  const port = await freePort();
   const env = { ...process.env, TESSALOOM_AUTOMATION: '1' };
   if (!automation) delete env.TESSALOOM_AUTOMATION;
   if (fixture) env.TESSALOOM_E2E_FIXTURE = '1';
   else delete env.TESSALOOM_E2E_FIXTURE;
-  const service = spawn('WebKitWebDriver', [`--port=${port}`], { env, stdio: ['ignore', 'ignore', 'inherit'] });
-  await waitForPort(port);
+  const { service, port } = await startService(env);
   const capabilities = {
     browserName: 'tessaloom',
     'webkitgtk:browserOptions': { binary, args: [] },
   };
   let driver;
   try {
-    driver = await new Builder().usingServer(`http://127.0.0.1:${port}`).withCapabilities(capabilities).build();
+    driver = await bounded(
+      new Builder().usingServer(`http://127.0.0.1:${port}`).withCapabilities(capabilities).build(),
+      SESSION_MS,
+      'starting the WebDriver session',
+    );
+    await driver.manage().setTimeouts({ script: STEP_MS, pageLoad: SESSION_MS, implicit: 0 });
   } catch (error) {
-    service.kill('SIGTERM');
+    await stopService(service);
     throw error;
   }
   return {
     driver,
     servicePid: service.pid,
     async close() {
-      try {
-        await Promise.race([driver.quit(), sleep(5000)]);
-      } catch {
-        // The window may already be gone.
-      }
-      service.kill('SIGTERM');
+      // Ending the session closes the window, which ends the program.
+      await bounded(driver.quit(), STEP_MS, 'ending the WebDriver session').catch(() => {});
+      await stopService(service, 5000);
     },
   };
 }
 
-export async function waitForId(driver, id, ms = 10000) {
+export async function waitForId(driver, id, ms = SESSION_MS) {
   return driver.wait(until.elementLocated(By.id(id)), ms);
+}
+
+// Running, and not merely a zombie waiting for its parent.
+function alive(pid) {
+  try {
+    const stat = fs.readFileSync(`/proc/${pid}/stat`, 'utf8');
+    return stat.slice(stat.lastIndexOf(')') + 2)[0] !== 'Z';
+  } catch {
+    return false;
+  }
 }
 
 // The program this session drives: the child of its WebKitWebDriver.

@@ -3,7 +3,7 @@
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { By, Key } from 'selenium-webdriver';
-import { startSession, waitForId, sleep, viewportOnScreen, xdotool } from '../lib/session.mjs';
+import { startSession, waitForId, sleep, viewportOnScreen, xdotool, eventually, SESSION_MS } from '../lib/session.mjs';
 
 const hostile = "</style><script>alert(1)</script> \"double\" 'single' & <b>bold</b>";
 
@@ -14,16 +14,18 @@ before(async () => {
   session = await startSession({ fixture: true });
   driver = session.driver;
   await waitForId(driver, 'fixture');
-});
-after(async () => session && session.close());
+}, { timeout: 2 * SESSION_MS });
+after(async () => session && session.close(), { timeout: SESSION_MS });
+
+const textOf = async (id) => driver.findElement(By.id(id)).getText();
 
 test('typing -5 into a number field keeps -5', async () => {
   const field = await driver.findElement(By.id('fixture-number'));
   await field.click();
   await field.sendKeys('-5');
-  await sleep(300);
+  await eventually(async () => assert.equal(await textOf('fixture-number-echo'), '-5'));
+  // The host has answered every keystroke by now; the field still shows them.
   assert.equal(await field.getAttribute('value'), '-5');
-  assert.equal(await driver.findElement(By.id('fixture-number-echo')).getText(), '-5');
 });
 
 test('a value the program sets reaches a field the user has typed in', async () => {
@@ -32,16 +34,15 @@ test('a value the program sets reaches a field the user has typed in', async () 
   // Emptying the field by hand and typing again must not make a later
   // program-made empty value look like an old echo of the typing.
   await field.sendKeys('x', Key.BACK_SPACE, 'abc');
-  await sleep(300);
-  assert.equal(await driver.findElement(By.id('fixture-text-echo')).getText(), 'abc');
+  await eventually(async () => assert.equal(await textOf('fixture-text-echo'), 'abc'));
   await driver.findElement(By.id('fixture-clear')).click();
-  await sleep(300);
-  assert.equal(await driver.findElement(By.id('fixture-text-echo')).getText(), '');
-  assert.equal(await field.getAttribute('value'), '');
+  await eventually(async () => {
+    assert.equal(await textOf('fixture-text-echo'), '');
+    assert.equal(await field.getAttribute('value'), '');
+  });
   await field.sendKeys('d');
-  await sleep(300);
+  await eventually(async () => assert.equal(await textOf('fixture-text-echo'), 'd'));
   assert.equal(await field.getAttribute('value'), 'd');
-  assert.equal(await driver.findElement(By.id('fixture-text-echo')).getText(), 'd');
 });
 
 test('a lesson text with markup and quotes shows literally and runs nothing', async () => {
@@ -64,12 +65,16 @@ test('dragging a row with the real pointer delivers its drop', async () => {
   const to = await centre('fixture-row-c');
   xdotool('mousemove', from.x, from.y);
   xdotool('mousedown', 1);
-  for (let i = 1; i <= 10; i += 1) {
-    xdotool('mousemove', from.x, Math.round(from.y + ((to.y - from.y) * i) / 10));
-    await sleep(30);
+  try {
+    // Small steps with pauses: the drag starts only after the pointer has
+    // moved a few pixels with the button held, and each step must be seen.
+    for (let i = 1; i <= 10; i += 1) {
+      xdotool('mousemove', from.x, Math.round(from.y + ((to.y - from.y) * i) / 10));
+      await sleep(50);
+    }
+    await sleep(200);
+  } finally {
+    xdotool('mouseup', 1);
   }
-  await sleep(100);
-  xdotool('mouseup', 1);
-  await sleep(400);
-  assert.equal(await driver.findElement(By.id('fixture-drop-status')).getText(), 'row-a -> row-c');
+  await eventually(async () => assert.equal(await textOf('fixture-drop-status'), 'row-a -> row-c'));
 });
