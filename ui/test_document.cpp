@@ -362,12 +362,24 @@ bool TestDocument::fire(NodeId target, const std::string& type, bool bubbles, Ke
     return !prevented;
 }
 
+bool TestDocument::disabled_control(NodeId n) const {
+    for (std::optional<NodeId> p = n; p; p = find(*p) ? find(*p)->parent : std::nullopt) {
+        const DNode* d = find(*p);
+        if (!d) break;
+        if (d->tag == "button" || d->tag == "input" || d->tag == "select" || d->tag == "textarea")
+            return attr(*p, "disabled").has_value();
+    }
+    return false;
+}
+
 bool TestDocument::click(NodeId n) {
     DNode* d = find(n);
     if (!d) {
         err("click on unknown node " + std::to_string(n));
         return false;
     }
+    // A disabled control (or anything inside one) takes no clicks at all.
+    if (disabled_control(n)) return true;
     auto type = attr(n, "type").value_or("");
     if (d->tag == "input" && (type == "checkbox" || type == "radio")) {
         // The box changes before the click listeners run, and back if one cancels.
@@ -428,6 +440,7 @@ bool TestDocument::input(NodeId n, std::string text) {
         err("input on unknown node " + std::to_string(n));
         return false;
     }
+    if (disabled_control(n)) return true;  // nobody can type into it
     d->value = std::move(text);
     return fire(n, "input", true);
 }
@@ -438,6 +451,7 @@ bool TestDocument::change(NodeId n, std::string value) {
         err("change on unknown node " + std::to_string(n));
         return false;
     }
+    if (disabled_control(n)) return true;  // nobody can type into it
     d->value = std::move(value);
     return fire(n, "change", true);
 }

@@ -18,7 +18,8 @@ namespace tessaloom::ui {
 // stop-propagation and prevent-default flags, and emulating the default
 // actions the views rely on (a click on a check box or radio toggles it and
 // then fires input and change; a click inside a label that is not on its
-// control reaches the control; typing sets the value and fires input).
+// control reaches the control; typing sets the value and fires input). A
+// disabled control takes neither clicks nor typing.
 // Malformed edits (unknown ids, a node inserted into itself, ...) are
 // recorded in errors() instead of crashing.
 // Modifier keys held during a key press.
@@ -97,6 +98,7 @@ private:
     bool fire(NodeId target, const std::string& type, bool bubbles, KeyMods mods = {},
               std::string key = {});
     bool is_ancestor(NodeId a, NodeId n) const;
+    bool disabled_control(NodeId n) const;
     void walk(NodeId n, const std::function<void(NodeId)>& f) const;
     void write_html(NodeId n, std::string& out) const;
 

@@ -524,6 +524,8 @@ Node Bubbles(const LogProps& p) {
                              on_mouse_enter(rec("enter"))},
                      {el("span", {id("drop-child")}, {"x"})}),
                   el("input", {id("field"), attr("type", "text")}),
+                  el("button", {id("off"), bool_attr("disabled", true), on_click(rec("off"))},
+                     {el("span", {id("off-label")}, {"off"})}),
               });
 }
 
@@ -544,6 +546,8 @@ TEST(UiEvents, BubbleAndHonourStaticFlags) {
         {"key from a field reaches outer",
          [](Page& p) { return p.doc.keydown(p.doc.get("field"), "K", {.ctrl = true, .shift = true}); },
          {"key K ctrl shift"}, true},
+        {"a disabled button takes no click", [](Page& p) { return p.doc.click(p.doc.get("off")); }, {}, true},
+        {"nor does its content", [](Page& p) { return p.doc.click(p.doc.get("off-label")); }, {}, true},
     };
     for (const auto& c : cases) {
         Page pg;
