@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "schema/schema.h"
+#include "schema/text_utf8.h"
 
 namespace {
 
@@ -33,7 +34,10 @@ void check_block_reading(std::string_view text) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::string_view text(reinterpret_cast<const char*>(data), size);
-    if (is_valid_utf8(text)) check_block_reading(text);
+    // The word-at-a-time check of whole texts agrees with the plain one.
+    const bool utf8 = is_valid_utf8(text);
+    if (is_valid_utf8_text(text) != utf8) std::abort();
+    if (utf8) check_block_reading(text);
     auto lesson = read_lesson_text(text);
     if (!lesson) return 0;
     const std::string written = to_pretty_json(*lesson);
