@@ -25,4 +25,9 @@ std::optional<std::filesystem::path> run_save_dialog(GtkWindow* parent, const Sa
 // platform save dialogs do on the system this program was first made for.
 std::filesystem::path with_default_extension(std::filesystem::path chosen, const std::vector<std::string>& extensions);
 
+// The dialog asked before replacing the name the user typed, not the one the
+// default extension makes of it: when that one names an existing file, the
+// dialog is shown again with it, so replacing is confirmed there.
+bool extension_names_existing_file(const std::filesystem::path& chosen, const std::vector<std::string>& extensions);
+
 }  // namespace tessaloom::shell

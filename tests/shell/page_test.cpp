@@ -1,6 +1,10 @@
 #include "shell/page.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 
 #include "shell/native_dialogs.h"
 
@@ -50,6 +54,18 @@ TEST(SaveDialog, DefaultExtensionOnlyForABareName) {
   EXPECT_EQ(with_default_extension("/tmp/bai-hoc.txt", json), "/tmp/bai-hoc.txt");
   EXPECT_EQ(with_default_extension("/tmp/.hidden", json), "/tmp/.hidden.json");
   EXPECT_EQ(with_default_extension("/tmp/bai-hoc", {}), "/tmp/bai-hoc");
+}
+
+TEST(SaveDialog, AskedAgainWhenTheAddedExtensionNamesAnExistingFile) {
+  const std::vector<std::string> json{"json"};
+  const auto dir = std::filesystem::temp_directory_path() / ("save-dialog-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  { std::ofstream(dir / "bai-hoc.json") << "{}"; }
+  EXPECT_TRUE(extension_names_existing_file(dir / "bai-hoc", json)) << "typed bare, would replace bai-hoc.json";
+  EXPECT_FALSE(extension_names_existing_file(dir / "bai-hoc.json", json)) << "the dialog itself confirmed this";
+  EXPECT_FALSE(extension_names_existing_file(dir / "khac", json));
+  EXPECT_FALSE(extension_names_existing_file(dir / "bai-hoc", {}));
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace
