@@ -405,6 +405,16 @@ TEST(LessonPositions, InAPrettyFile) {
                          "invalid type: boolean `false`, expected a string", "\"back\": false\n          }\n        }"});
     }
     {
+        std::string t = replaced(pretty, "\"content\": \"x\"", "\"content\": \"x\",\n \"type\": \"text\"");
+        cases.push_back({"tag repeated in a question block: just past the second key", t, "duplicate field `type`",
+                         "\"content\": \"x\",\n \"type\""});
+    }
+    {
+        std::string t = replaced(pretty, "\"back\": \"b\"", "\"back\": \"b\",\n \"front\": \"c\"");
+        cases.push_back({"key repeated in a block form: the closing bracket of the rule", t, "duplicate field `front`",
+                         "\"front\": \"c\"\n          }\n        }"});
+    }
+    {
         std::string t = replaced(pretty, "\"difficulty_variant\": \"beginner\"", "\"difficulty_variant\": \"hard\"");
         cases.push_back({"unknown variant past the name", t,
                          "unknown variant `hard`, expected one of `beginner`, `intermediate`, `advanced`", "\"hard\""});
