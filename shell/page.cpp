@@ -25,8 +25,7 @@ std::string content_security_policy() {
   // 'unsafe-inline' for styles only: components style elements inline and the
   // two constant sheets arrive as style elements. Scripts: the bridge alone.
   return "default-src 'none'; script-src '" + csp_script_hash(bridge_script) +
-         "'; style-src 'unsafe-inline'; img-src data:; font-src data:; base-uri 'none'; form-action 'none'; "
-         "frame-src 'none'; object-src 'none'";
+         "'; style-src 'unsafe-inline'; base-uri 'none'; form-action 'none'; frame-src 'none'; object-src 'none'";
 }
 
 std::string page_html() {

@@ -30,6 +30,16 @@ TEST(Page, PolicyAllowsOnlyTheBridgeAndInlineStyles) {
   EXPECT_EQ(count(csp, "script-src"), 1u);
   EXPECT_EQ(csp.find("unsafe-eval"), std::string::npos);
   EXPECT_EQ(count(csp, "unsafe-inline"), 1u);
+  // Every other directive allows nothing.
+  std::string_view rest = csp;
+  while (!rest.empty()) {
+    const auto semi = rest.find(';');
+    std::string_view directive = rest.substr(0, semi);
+    rest = semi == std::string_view::npos ? std::string_view() : rest.substr(semi + 1);
+    while (directive.starts_with(' ')) directive.remove_prefix(1);
+    if (directive.starts_with("script-src ") || directive.starts_with("style-src ")) continue;
+    EXPECT_TRUE(directive.ends_with(" 'none'")) << directive;
+  }
 }
 
 TEST(Page, TheBridgeIsTheOnlyScript) {
