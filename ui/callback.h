@@ -12,13 +12,15 @@ class Callback;
 // A callback prop that always forwards to the newest closure.
 //
 // A Callback made from a closure holds it. A copy of a Callback follows its
-// source, and assigning a Callback to another makes the left one follow the
-// right one; the closure is never copied out. The runtime assigns the new
-// props into the stored ones on every parent render, so a handler that
-// captured `props.on_close` calls the closure of the parent's latest render,
-// however many components the callback was handed through. Assigning to a
-// copy re-points that copy only, never its source. Callbacks always compare
-// equal: a new closure alone never re-renders a child.
+// source: it calls whatever the source holds at the time of the call.
+// Assigning (or moving) takes over what the right-hand side holds, its
+// closure or the callback it follows, and never changes the right-hand side.
+// The runtime assigns the new props into the stored ones on every parent
+// render, so a handler that captured (copied) `props.on_close` calls the
+// closure of the parent's latest render, however many components the
+// callback was handed through. Moving Callbacks around inside a container
+// (erase, insert, sort, swap) keeps each element's closure. Callbacks always
+// compare equal: a new closure alone never re-renders a child.
 template <class R, class... Args>
 class Callback<R(Args...)> {
     struct Slot {
@@ -38,15 +40,14 @@ public:
               Slot{std::make_shared<const std::function<R(Args...)>>(std::forward<F>(f)), nullptr})) {}
 
     Callback(const Callback& o) : slot_(std::make_shared<Slot>(Slot{nullptr, o.slot_})) {}
-    // A moved-from Callback stays usable: a move is a copy.
-    Callback(Callback&& o) noexcept : Callback(static_cast<const Callback&>(o)) {}
+    // Takes over what `o` holds; `o` stays usable and unchanged.
+    Callback(Callback&& o) : slot_(std::make_shared<Slot>(*o.slot_)) {}
     Callback& operator=(const Callback& o) {
-        // Following something that already follows this one would make a
-        // loop; this one then already forwards where `o` does.
+        // Taking over a link that leads back here would make a loop; `o`
+        // then already calls what this one calls.
         for (const Slot* s = o.slot_.get(); s; s = s->via.get())
             if (s == slot_.get()) return *this;
-        slot_->fn.reset();
-        slot_->via = o.slot_;
+        *slot_ = *o.slot_;
         return *this;
     }
     Callback& operator=(Callback&& o) { return *this = static_cast<const Callback&>(o); }

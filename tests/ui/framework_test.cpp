@@ -490,6 +490,15 @@ TEST(UiCallback, CopiesFollowTheirSourceAndAssigningACopyLeavesTheSourceAlone) {
     a();
     c();
     EXPECT_EQ(seen, "22333");
+    // Shifting Callbacks inside a container keeps each one's closure.
+    std::vector<Callback<void()>> v;
+    for (char c : std::string("pqrs")) v.emplace_back([&seen, c] { seen += c; });
+    v.erase(v.begin());
+    v.insert(v.begin() + 1, Callback<void()>([&seen] { seen += "!"; }));
+    std::swap(v[0], v[3]);
+    for (auto& f : v) f();
+    EXPECT_EQ(seen, "22333s!rq");
+    seen = "22333";
     Callback<int()> empty;
     EXPECT_FALSE(empty);
     EXPECT_EQ(empty(), 0);
