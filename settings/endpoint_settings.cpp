@@ -12,6 +12,7 @@
 #include "platform/home.h"
 #include "platform/os_error.h"
 #include "platform/process.h"
+#include "schema/pretty_writer.h"
 #include "schema/text_reader.h"
 #include "schema/utf8.h"
 #include "schema/value_readers.h"
@@ -27,32 +28,6 @@ Settings Settings::default_() {
 fs::path settings_path() { return home_folder() / ".tessaloom" / "settings.json"; }
 
 namespace {
-
-void append_json_string(std::string& out, std::string_view s) {
-    static constexpr char kHex[] = "0123456789abcdef";
-    out += '"';
-    for (char ch : s) {
-        auto c = static_cast<unsigned char>(ch);
-        switch (c) {
-        case '"': out += "\\\""; break;
-        case '\\': out += "\\\\"; break;
-        case '\n': out += "\\n"; break;
-        case '\r': out += "\\r"; break;
-        case '\t': out += "\\t"; break;
-        case '\b': out += "\\b"; break;
-        case '\f': out += "\\f"; break;
-        default:
-            if (c < 0x20) {
-                out += "\\u00";
-                out += kHex[c >> 4];
-                out += kHex[c & 15];
-            } else {
-                out += ch;
-            }
-        }
-    }
-    out += '"';
-}
 
 std::optional<std::string> read_whole_file(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
@@ -150,16 +125,17 @@ std::expected<Settings, std::string> read_settings_text(std::string_view text) {
 }
 
 std::string settings_file_text(const Settings& s) {
-    std::string out = "{\n  \"base_url\": ";
-    append_json_string(out, s.base_url);
-    out += ",\n  \"api_key\": ";
-    append_json_string(out, s.api_key);
-    out += ",\n  \"model\": ";
-    append_json_string(out, s.model);
-    out += ",\n  \"python_path\": ";
-    if (s.python_path) append_json_string(out, *s.python_path);
-    else out += "null";
-    out += "\n}";
+    std::string out;
+    JsonWriter w(string_sink(out));
+    // A string sink never fails, so neither can the writer.
+    (void)[&]() -> WriteResult {
+        TRY(w.begin_object());
+        TRY(write_string_field(w, "base_url", s.base_url));
+        TRY(write_string_field(w, "api_key", s.api_key));
+        TRY(write_string_field(w, "model", s.model));
+        TRY(write_optional_string_field(w, "python_path", s.python_path));
+        return w.end_object();
+    }();
     return out;
 }
 
