@@ -513,16 +513,15 @@ struct Runtime::Impl {
         int child_depth = owner.kind == Node::Kind::Component ? owner.depth + 1 : owner.depth;
         std::vector<int> match(n_new, -1);
 
-        // Fast path: the same keys (or unkeyed types) in the same order.
-        bool aligned = n_new == n_old;
-        for (std::size_t i = 0; aligned && i < n_new; ++i) {
-            const MNode& o = *olds[i];
-            const Node& n = news[i];
+        auto pairs = [&](const MNode& o, const Node& n) {
             bool okey = o.vnode.data()->has_key;
-            aligned = okey == n.has_key() && (!okey || o.vnode.data()->key == n.key()) && same_type(o, n);
-            if (aligned) match[i] = static_cast<int>(i);
-        }
-        if (aligned) {
+            return okey == n.has_key() && (!okey || o.vnode.data()->key == n.key()) && same_type(o, n);
+        };
+        // The common head pairs up in place. Unkeyed children pair by
+        // position, which a head keeps; the tail may only hold keyed ones.
+        std::size_t head = 0;
+        while (head < n_new && head < n_old && pairs(*olds[head], news[head])) ++head;
+        if (head == n_new && head == n_old) {
             // Nothing moves: patch in place, right to left for the anchors.
             NodeId anchor = after;
             for (std::size_t k = n_new; k-- > 0;) {
@@ -531,18 +530,26 @@ struct Runtime::Impl {
             }
             return;
         }
+        std::size_t tail = 0;
+        while (tail < n_new - head && tail < n_old - head && news[n_new - 1 - tail].has_key() &&
+               pairs(*olds[n_old - 1 - tail], news[n_new - 1 - tail]))
+            ++tail;
+        for (std::size_t i = 0; i < head; ++i) match[i] = static_cast<int>(i);
+        for (std::size_t k = 0; k < tail; ++k) match[n_new - 1 - k] = static_cast<int>(n_old - 1 - k);
+        const std::size_t new_end = n_new - tail, old_end = n_old - tail;
+
+        // The middle: keys first, then the unkeyed children in order.
         {
-            std::fill(match.begin(), match.end(), -1);
             std::unordered_map<std::string_view, std::vector<int>> keyed;
             std::vector<int> unkeyed;
-            for (std::size_t j = 0; j < n_old; ++j) {
+            for (std::size_t j = head; j < old_end; ++j) {
                 const NodeData& od = *olds[j]->vnode.data();
                 if (od.has_key) keyed[od.key].push_back(static_cast<int>(j));
                 else unkeyed.push_back(static_cast<int>(j));
             }
             std::unordered_map<std::string_view, std::size_t> taken;
             std::size_t next_unkeyed = 0;
-            for (std::size_t i = 0; i < n_new; ++i) {
+            for (std::size_t i = head; i < new_end; ++i) {
                 const Node& n = news[i];
                 int j = -1;
                 if (n.has_key()) {
@@ -565,12 +572,17 @@ struct Runtime::Impl {
         for (std::size_t i = 0; i < n_new; ++i) {
             if (match[i] < 0) continue;
             used[match[i]] = 1;
-            seq.push_back(match[i]);
-            seq_pos.push_back(static_cast<int>(i));
+            if (i >= head && i < new_end) {
+                seq.push_back(match[i]);
+                seq_pos.push_back(static_cast<int>(i));
+            }
         }
         for (std::size_t j = 0; j < n_old; ++j)
             if (!used[j]) destroy(std::move(olds[j]));
+        // Head and tail stay; in the middle, the longest run already in order.
         std::vector<char> stays(n_new, 0);
+        for (std::size_t i = 0; i < head; ++i) stays[i] = 1;
+        for (std::size_t i = new_end; i < n_new; ++i) stays[i] = 1;
         {
             auto keep = longest_increasing(seq);
             for (std::size_t k = 0; k < seq.size(); ++k)
