@@ -19,7 +19,7 @@ class Runtime;
 namespace detail {
 // The next hook slot of the component being rendered, created by `init` on
 // its first render. Hooks must be called in the same order on every render
-// (a different type in a slot aborts with a message naming the component).
+// (a different type in a slot aborts with a message naming the slot and both types).
 std::shared_ptr<void> hook_slot(const std::type_info& type,
                                 const std::function<std::shared_ptr<void>()>& init);
 Runtime& current_runtime();
