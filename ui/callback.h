@@ -41,7 +41,7 @@ public:
 
     Callback(const Callback& o) : slot_(std::make_shared<Slot>(Slot{nullptr, o.slot_})) {}
     // Takes over what `o` holds; `o` stays usable and unchanged.
-    Callback(Callback&& o) : slot_(std::make_shared<Slot>(*o.slot_)) {}
+    Callback(Callback&& o) noexcept : slot_(std::make_shared<Slot>(*o.slot_)) {}
     Callback& operator=(const Callback& o) {
         // Taking over a link that leads back here would make a loop; `o`
         // then already calls what this one calls.
