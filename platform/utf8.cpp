@@ -63,6 +63,11 @@ std::string_view trim_white_space(std::string_view s) {
 std::string utf8_lossy(std::string_view bytes) {
     std::string out;
     out.reserve(bytes.size());
+    append_utf8_lossy(out, bytes);
+    return out;
+}
+
+void append_utf8_lossy(std::string& out, std::string_view bytes) {
     while (!bytes.empty()) {
         int n = sequence_length(bytes);
         if (n > 0) {
@@ -73,7 +78,6 @@ std::string utf8_lossy(std::string_view bytes) {
             bytes.remove_prefix(static_cast<std::size_t>(-n));
         }
     }
-    return out;
 }
 
 }  // namespace tessaloom

@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cstdint>
 
+#include "platform/utf8.h"
+#include "schema/utf8.h"
 #include "ui/document.h"
 #include "ui/event.h"
 
@@ -10,54 +12,20 @@ namespace tessaloom::ui {
 
 namespace {
 
-// The length of the well-formed UTF-8 sequence at the start of `s`, or 0
-// with `bad` set to how many bytes make up the ill-formed part to replace.
-std::size_t utf8_sequence(std::string_view s, std::size_t& bad) {
-    const auto b = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
-    unsigned char c = b(0);
-    std::size_t n;
-    unsigned char lo = 0x80, hi = 0xBF;  // allowed range of the second byte
-    if (c >= 0xC2 && c <= 0xDF) n = 2;
-    else if (c >= 0xE0 && c <= 0xEF) {
-        n = 3;
-        if (c == 0xE0) lo = 0xA0;
-        if (c == 0xED) hi = 0x9F;  // no surrogates
-    } else if (c >= 0xF0 && c <= 0xF4) {
-        n = 4;
-        if (c == 0xF0) lo = 0x90;
-        if (c == 0xF4) hi = 0x8F;
-    } else {
-        bad = 1;
-        return 0;
-    }
-    for (std::size_t k = 1; k < n; ++k) {
-        bool ok = k < s.size() && (k == 1 ? b(k) >= lo && b(k) <= hi : b(k) >= 0x80 && b(k) <= 0xBF);
-        if (!ok) {
-            bad = k;
-            return 0;
-        }
-    }
-    return n;
-}
-
 // Writes `s` as a JSON string. The page receives the batch as UTF-8 text, so
 // bytes that are not UTF-8 (a file name from disk, say) become U+FFFD rather
-// than making the whole batch unsendable.
+// than making the whole batch unsendable. An ill-formed part never holds an
+// ASCII byte, so each run of non-ASCII bytes is repaired on its own.
 void put_string(std::string& out, std::string_view s) {
     static constexpr char hex[] = "0123456789abcdef";
     out.push_back('"');
     for (std::size_t i = 0; i < s.size();) {
         unsigned char c = static_cast<unsigned char>(s[i]);
         if (c >= 0x80) {
-            std::size_t bad = 0;
-            std::size_t n = utf8_sequence(s.substr(i), bad);
-            if (n) {
-                out.append(s.substr(i, n));
-                i += n;
-            } else {
-                out += "\xEF\xBF\xBD";
-                i += bad;
-            }
+            std::size_t end = i + 1;
+            while (end < s.size() && static_cast<unsigned char>(s[end]) >= 0x80) ++end;
+            append_utf8_lossy(out, s.substr(i, end - i));
+            i = end;
             continue;
         }
         ++i;
@@ -241,24 +209,6 @@ public:
         return false;
     }
 
-    static void put_utf8(std::string& out, std::uint32_t cp) {
-        if (cp < 0x80) {
-            out.push_back(static_cast<char>(cp));
-        } else if (cp < 0x800) {
-            out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-            out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-        } else if (cp < 0x10000) {
-            out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-            out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-        } else {
-            out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
-            out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-        }
-    }
-
     bool hex4(std::uint32_t& v) {
         if (s_.size() - i_ < 4) return fail("short \\u escape");
         v = 0;
@@ -308,7 +258,7 @@ public:
                 } else if (cp >= 0xDC00 && cp <= 0xDFFF) {
                     return fail("lone surrogate");
                 }
-                put_utf8(out, cp);
+                append_utf8(out, cp);
                 break;
             }
             default: return fail("bad escape");
