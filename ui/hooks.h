@@ -23,7 +23,6 @@ namespace detail {
 std::shared_ptr<void> hook_slot(const std::type_info& type,
                                 const std::function<std::shared_ptr<void>()>& init);
 Runtime& current_runtime();
-void register_effect(std::function<void()> fn);
 }  // namespace detail
 
 // Per-component state of any type, created on the first render and kept
