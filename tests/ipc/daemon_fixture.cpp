@@ -31,19 +31,14 @@ DiscoveryContext link_context() {
 }
 
 ScriptedDaemon::ScriptedDaemon(const std::vector<std::string>& actions) {
-    std::string t = (fs::temp_directory_path() / "tessaloom-script-XXXXXX").string();
-    if (!::mkdtemp(t.data())) throw std::runtime_error("mkdtemp failed");
-    dir_ = t;
-    std::ofstream f(dir_ / "script.jsonl", std::ios::binary);
+    std::ofstream f(dir_.path() / "script.jsonl", std::ios::binary);
     for (const auto& a : actions) f << a << '\n';
     f.close();
-    ::setenv("TESSALOOM_DAEMON_SCRIPT", (dir_ / "script.jsonl").c_str(), 1);
+    ::setenv("TESSALOOM_DAEMON_SCRIPT", (dir_.path() / "script.jsonl").c_str(), 1);
 }
 
 ScriptedDaemon::~ScriptedDaemon() {
     ::unsetenv("TESSALOOM_DAEMON_SCRIPT");
-    std::error_code ec;
-    fs::remove_all(dir_, ec);
 }
 
 ReplySink Recorder::sink() {

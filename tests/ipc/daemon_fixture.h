@@ -9,6 +9,7 @@
 
 #include "ipc/ipc.h"
 #include "settings/settings.h"
+#include "tests/support/temp_dir.h"
 
 namespace tessaloom::testing {
 
@@ -29,7 +30,7 @@ public:
     ScriptedDaemon& operator=(const ScriptedDaemon&) = delete;
 
 private:
-    std::filesystem::path dir_;
+    TempDir dir_{"tessaloom-script"};
 };
 
 // Everything a link reported, in order.

@@ -10,32 +10,21 @@
 #include <gtest/gtest.h>
 
 #include "daemon_fixture.h"
+#include "tests/support/temp_dir.h"
 
 namespace tessaloom {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string read_all(int fd) {
-    std::string out;
-    char buf[4096];
-    for (;;) {
-        ssize_t n = ::read(fd, buf, sizeof buf);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return out;
-        out.append(buf, static_cast<std::size_t>(n));
-    }
-}
+using testing::read_all;
 
 // A staged pipeline root and a fake interpreter that reports what the
 // daemon would see: its arguments, working folder and environment.
 struct Stage {
-    fs::path dir;
+    testing::TempDir tmp{"tessaloom-daemon-env"};
+    fs::path dir = tmp.path();
     fs::path fake;
     Stage() {
-        std::string t = (fs::temp_directory_path() / "tessaloom-daemon-env-XXXXXX").string();
-        if (!::mkdtemp(t.data())) throw std::runtime_error("mkdtemp failed");
-        dir = fs::canonical(t);
         fs::create_directories(dir / "root" / "python" / "pipeline" / "pipeline");
         std::ofstream(dir / "root" / "python" / "pipeline" / "pipeline" / "daemon.py") << "";
         fake = dir / "fake-python";
@@ -46,10 +35,6 @@ struct Stage {
                                "printf 'PYTHONIOENCODING=%s\\n' \"$PYTHONIOENCODING\"\n"
                                "printf 'PYTHONPATH=%s\\n' \"${PYTHONPATH-<unset>}\"\n";
         fs::permissions(fake, fs::perms::owner_all);
-    }
-    ~Stage() {
-        std::error_code ec;
-        fs::remove_all(dir, ec);
     }
 
     // What the fake reports when started as the daemon under `vars`.

@@ -8,6 +8,7 @@
 
 #include "daemon_fixture.h"
 #include "schema/text_reader.h"
+#include "tests/support/temp_dir.h"
 
 namespace tessaloom {
 namespace {
@@ -239,9 +240,8 @@ TEST(Replies, WritingToADaemonThatClosedItsInput) {
 // bytes can be compared with the request line and its one line feed.
 TEST(Replies, TheDaemonReceivesTheRequestLineAndOneLineFeed) {
     namespace fs = std::filesystem;
-    std::string t = (fs::temp_directory_path() / "tessaloom-request-XXXXXX").string();
-    ASSERT_TRUE(::mkdtemp(t.data()));
-    fs::path dir = t;
+    testing::TempDir tmp("tessaloom-request");
+    const fs::path& dir = tmp.path();
     fs::path fake = dir / "fake-python";
     fs::path got = dir / "got";
     std::ofstream(fake) << "#!/bin/sh\n"
@@ -264,11 +264,7 @@ TEST(Replies, TheDaemonReceivesTheRequestLineAndOneLineFeed) {
         client->serve(request, rec.sink());
         EXPECT_EQ(rec.take(), (std::vector<Event>{kConnecting, F{"kept"}}));
     }
-    std::ifstream in(got, std::ios::binary);
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    EXPECT_EQ(bytes, request_line(request) + "\n");
-    std::error_code ec;
-    fs::remove_all(dir, ec);
+    EXPECT_EQ(testing::read_all(got), request_line(request) + "\n");
 }
 
 TEST(Replies, TheRequestLineReachesTheDaemon) {

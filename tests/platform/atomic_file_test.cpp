@@ -9,35 +9,19 @@
 #include <unistd.h>
 
 #include "platform/atomic_file.h"
+#include "tests/support/temp_dir.h"
 
 namespace tessaloom {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string read_all(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-std::vector<std::string> names_in(const fs::path& folder) {
-    std::vector<std::string> out;
-    for (const auto& e : fs::directory_iterator(folder)) out.push_back(e.path().filename().string());
-    std::sort(out.begin(), out.end());
-    return out;
-}
+using testing::names_in;
+using testing::read_all;
 
 class AtomicFile : public ::testing::Test {
 protected:
-    void SetUp() override {
-        char tmpl[] = "/tmp/tessaloom-atomic-XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir_ = tmpl;
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-    fs::path dir_;
+    testing::TempDir tmp_{"tessaloom-atomic"};
+    fs::path dir_ = tmp_.path();
 };
 
 TEST_F(AtomicFile, CreatesMissingFoldersAndWritesExactBytes) {

@@ -11,23 +11,14 @@
 
 #include "platform/home.h"
 #include "platform/process.h"
+#include "tests/support/temp_dir.h"
 
 namespace tessaloom {
 namespace {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
-
-std::string read_all(int fd) {
-    std::string out;
-    char buf[4096];
-    for (;;) {
-        ssize_t n = ::read(fd, buf, sizeof buf);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return out;
-        out.append(buf, static_cast<std::size_t>(n));
-    }
-}
+using testing::read_all;
 
 ProcessSpec shell(std::string script) {
     ProcessSpec spec;
@@ -36,15 +27,6 @@ ProcessSpec shell(std::string script) {
     spec.out = Stdio::Pipe;
     return spec;
 }
-
-struct TempFolder {
-    fs::path path;
-    TempFolder() {
-        std::string t = (fs::temp_directory_path() / "tessaloom-proc-XXXXXX").string();
-        path = ::mkdtemp(t.data());
-    }
-    ~TempFolder() { fs::remove_all(path); }
-};
 
 TEST(SpawnProcess, PipesAllThreeStreams) {
     ProcessSpec spec = shell("read x; echo \"out:$x\"; echo \"err:$x\" >&2; exit 7");
@@ -81,29 +63,29 @@ TEST(SpawnProcess, PipeEndsDoNotLeakIntoOtherChildren) {
 }
 
 TEST(SpawnProcess, EnvironmentAndWorkingFolder) {
-    TempFolder tmp;
+    testing::TempDir tmp("tessaloom-proc");
     ProcessSpec spec = shell("echo \"$TESSALOOM_X|$(pwd)\"");
     spec.env = {{"TESSALOOM_X", "one"}, {"TESSALOOM_X", "two"}};
-    spec.working_dir = tmp.path;
+    spec.working_dir = tmp.path();
     auto child = spawn_process(spec);
     ASSERT_TRUE(child);
-    EXPECT_EQ(read_all(child->out.get()), "two|" + fs::canonical(tmp.path).string() + "\n");
+    EXPECT_EQ(read_all(child->out.get()), "two|" + fs::canonical(tmp.path()).string() + "\n");
     EXPECT_EQ(wait_process(child->pid), 0);
 }
 
 TEST(SpawnProcess, RelativeProgramIsTakenFromTheParentsFolder) {
-    TempFolder tmp;
-    fs::create_directories(tmp.path / "bin");
-    fs::create_directories(tmp.path / "elsewhere");
-    std::ofstream(tmp.path / "bin" / "tool") << "#!/bin/sh\necho ran\n";
-    fs::permissions(tmp.path / "bin" / "tool", fs::perms::owner_all);
+    testing::TempDir tmp("tessaloom-proc");
+    fs::create_directories(tmp.path() / "bin");
+    fs::create_directories(tmp.path() / "elsewhere");
+    std::ofstream(tmp.path() / "bin" / "tool") << "#!/bin/sh\necho ran\n";
+    fs::permissions(tmp.path() / "bin" / "tool", fs::perms::owner_all);
 
     fs::path before = fs::current_path();
-    fs::current_path(tmp.path);
+    fs::current_path(tmp.path());
     ProcessSpec spec = shell("");
     spec.program = "bin/tool";
     spec.args.clear();
-    spec.working_dir = tmp.path / "elsewhere";
+    spec.working_dir = tmp.path() / "elsewhere";
     auto child = spawn_process(spec);
     EXPECT_FALSE(find_program("tool", "bin:.:")) << "relative PATH entries are not searched";
     fs::current_path(before);

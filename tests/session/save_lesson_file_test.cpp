@@ -11,6 +11,7 @@
 
 #include "lesson_fixtures.h"
 #include "session/session.h"
+#include "tests/support/temp_dir.h"
 
 namespace tessaloom {
 namespace {
@@ -18,28 +19,9 @@ namespace {
 namespace fs = std::filesystem;
 using namespace tessaloom::testing;
 
-std::string read_all(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-std::vector<std::string> names_in(const fs::path& folder) {
-    std::vector<std::string> out;
-    for (const auto& e : fs::directory_iterator(folder)) out.push_back(e.path().filename().string());
-    std::sort(out.begin(), out.end());
-    return out;
-}
-
 class SaveLessonFile : public ::testing::Test {
 protected:
-    void SetUp() override {
-        char tmpl[] = "/tmp/tessaloom-save-XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir_ = tmpl;
-    }
-    void TearDown() override { fs::remove_all(dir_); }
+    TempDir tmp_{"tessaloom-save"};
 
     static LessonFile file_titled(std::string title, std::size_t size = 0) {
         Lesson l = size ? lesson_of_size(size) : lesson_of({});
@@ -47,7 +29,7 @@ protected:
         return new_lesson_file(new_lesson_session(std::move(l)));
     }
 
-    fs::path dir_;
+    fs::path dir_ = tmp_.path();
 };
 
 TEST_F(SaveLessonFile, CreatesMissingFoldersAndWritesTheJsonText) {

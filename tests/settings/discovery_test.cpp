@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "settings/settings.h"
-#include "temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 namespace tessaloom {
 namespace {

@@ -9,7 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "settings/settings.h"
-#include "temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 namespace tessaloom {
 namespace {
@@ -23,13 +23,6 @@ EnvLookup env_of(std::map<std::string, std::string> vars) {
         if (it == vars.end()) return std::nullopt;
         return it->second;
     };
-}
-
-std::string read_file(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
 }
 
 const std::map<std::string, std::string> kAllEnv = {
@@ -101,9 +94,9 @@ TEST(SaveSettings, WritesTheExactLayout) {
         "  \"model\": \"Mô hình\",\n"
         "  \"python_path\": null\n"
         "}";
-    EXPECT_EQ(read_file(file), expected);
+    EXPECT_EQ(testing::read_all(file), expected);
     ASSERT_TRUE(save_settings_to(file, s));
-    EXPECT_EQ(read_file(file), expected) << "saving twice gives the same bytes";
+    EXPECT_EQ(testing::read_all(file), expected) << "saving twice gives the same bytes";
 
     s.python_path = "/usr/bin/python3";
     ASSERT_TRUE(save_settings_to(file, s));

@@ -1,4 +1,5 @@
 #include "settings/source_stats.h"
+#include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -17,34 +18,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A fresh folder under the temporary directory, removed with everything in it.
-class TempFolder {
-public:
-    TempFolder() {
-        std::string pattern = (fs::temp_directory_path() / "tl-sources-XXXXXX").string();
-        char* made = mkdtemp(pattern.data());
-        if (made == nullptr) throw std::runtime_error("mkdtemp failed");
-        path_ = made;
-    }
-    ~TempFolder() {
-        std::error_code ec;
-        fs::permissions(path_, fs::perms::owner_all, fs::perm_options::add, ec);
-        fs::remove_all(path_, ec);
-    }
-    const fs::path& path() const { return path_; }
-    std::string text() const { return path_.string(); }
-
-    fs::path write(const std::string& name, const std::string& bytes) const {
-        fs::path p = path_ / name;
-        std::ofstream out(p, std::ios::binary);
-        out << bytes;
-        return p;
-    }
-
-private:
-    fs::path path_;
-};
-
 std::string words(std::size_t n) {
     std::string s;
     for (std::size_t i = 0; i < n; ++i) s += (i % 7 == 6) ? "word\n" : "word ";
@@ -55,7 +28,7 @@ const std::string FILES = " files (.md/.txt/.pdf)";
 const std::string FILE_WARNING = "⚠️ vượt quá 20 files — chỉ 20 files đầu được dùng";
 
 TEST(SummarizeSources, FolderThatDoesNotExist) {
-    TempFolder dir;
+    testing::TempDir dir("tl-sources");
     EXPECT_EQ(summarize_sources((dir.path() / "missing").string()),
               "0 files (.md/.txt/.pdf) · ~0 words");
     EXPECT_EQ(scan_sources(""), SourceStats{});
@@ -64,7 +37,7 @@ TEST(SummarizeSources, FolderThatDoesNotExist) {
 TEST(SummarizeSources, PathThatIsNotAFolderCountsNothing) {
     // Running as root defeats permission bits, so a regular file stands in
     // for a folder that cannot be listed.
-    TempFolder dir;
+    testing::TempDir dir("tl-sources");
     auto file = dir.write("notes.md", words(10));
     EXPECT_EQ(scan_sources(file.string()), SourceStats{});
     EXPECT_EQ(summarize_sources(file.string()), "0 files (.md/.txt/.pdf) · ~0 words");
@@ -98,7 +71,7 @@ std::optional<std::string> summary_without_privileges(const std::string& folder)
 }
 
 TEST(SummarizeSources, FolderWithoutListPermission) {
-    TempFolder dir;
+    testing::TempDir dir("tl-sources");
     fs::permissions(dir.path(), fs::perms::all, fs::perm_options::add);  // reachable by anyone
     fs::create_directory(dir.path() / "locked");
     std::ofstream(dir.path() / "locked" / "a.md") << "one two";
@@ -110,31 +83,31 @@ TEST(SummarizeSources, FolderWithoutListPermission) {
 }
 
 TEST(SummarizeSources, MarkdownFilesAndAPdf) {
-    TempFolder dir;
+    testing::TempDir dir("tl-sources");
     dir.write("a.md", words(100));
     dir.write("b.md", words(100));
     dir.write("c.md", words(100));
     dir.write("paper.pdf", "%PDF-1.7 these words are never counted");
-    EXPECT_EQ(scan_sources(dir.text()), (SourceStats{4, 300, 1}));
-    EXPECT_EQ(summarize_sources(dir.text()),
+    EXPECT_EQ(scan_sources(dir.path().string()), (SourceStats{4, 300, 1}));
+    EXPECT_EQ(summarize_sources(dir.path().string()),
               "4 files (.md/.txt/.pdf) · gồm 1 PDF (words tính ở daemon) · ~300 words");
 }
 
 TEST(SummarizeSources, FileLimit) {
-    TempFolder dir;
+    testing::TempDir dir("tl-sources");
     for (int i = 0; i < 20; ++i) dir.write("f" + std::to_string(i) + ".txt", "x");
-    EXPECT_EQ(summarize_sources(dir.text()), "20" + FILES + " · ~20 words");
+    EXPECT_EQ(summarize_sources(dir.path().string()), "20" + FILES + " · ~20 words");
     dir.write("f20.txt", "x");
-    EXPECT_EQ(summarize_sources(dir.text()), "21" + FILES + " · " + FILE_WARNING + " · ~21 words");
+    EXPECT_EQ(summarize_sources(dir.path().string()), "21" + FILES + " · " + FILE_WARNING + " · ~21 words");
 }
 
 TEST(SummarizeSources, WordLimit) {
-    TempFolder dir;
+    testing::TempDir dir("tl-sources");
     dir.write("a.txt", words(3000));
     dir.write("b.md", words(1000));
-    EXPECT_EQ(summarize_sources(dir.text()), "2" + FILES + " · ~4000 words");
+    EXPECT_EQ(summarize_sources(dir.path().string()), "2" + FILES + " · ~4000 words");
     dir.write("c.rst", "one");
-    EXPECT_EQ(summarize_sources(dir.text()),
+    EXPECT_EQ(summarize_sources(dir.path().string()),
               "3" + FILES + " · ⚠️ ~4001 words vượt quá 4000 — nội dung sẽ bị cắt");
 }
 
@@ -149,7 +122,7 @@ TEST(SummarizeSources, EveryPieceInOrder) {
 }
 
 TEST(IsSourceFile, NamesAndExtensions) {
-    TempFolder dir;
+    testing::TempDir dir("tl-sources");
     struct Case {
         std::string name;
         bool source;
@@ -174,7 +147,7 @@ TEST(IsSourceFile, NamesAndExtensions) {
 }
 
 TEST(ScanSources, OnlyDirectRegularEntriesCount) {
-    TempFolder dir;
+    testing::TempDir dir("tl-sources");
     dir.write("top.md", "one two three");
     dir.write("notes", "not a source");
     dir.write("data.csv", "a,b,c");
@@ -184,34 +157,34 @@ TEST(ScanSources, OnlyDirectRegularEntriesCount) {
     auto target = dir.write("real.doc", "four five");
     fs::create_symlink(target, dir.path() / "link.txt");           // followed: counts
     fs::create_symlink(dir.path() / "gone", dir.path() / "broken.md");  // dangling: does not
-    EXPECT_EQ(scan_sources(dir.text()), (SourceStats{2, 5, 0}));
+    EXPECT_EQ(scan_sources(dir.path().string()), (SourceStats{2, 5, 0}));
     auto listed = collect_source_files(fs::directory_iterator(dir.path()));
     EXPECT_EQ(listed.size(), 2u);
 }
 
 TEST(ScanSources, UnreadableTextAddsAFileButNoWords) {
-    TempFolder dir;
+    testing::TempDir dir("tl-sources");
     dir.write("good.md", "alpha beta");
     dir.write("latin1.txt", "caf\xe9 au lait");  // not UTF-8
     dir.write("cut.md", "broken \xe2\x82");       // ends inside a character
-    EXPECT_EQ(scan_sources(dir.text()), (SourceStats{3, 2, 0}));
+    EXPECT_EQ(scan_sources(dir.path().string()), (SourceStats{3, 2, 0}));
 }
 
 TEST(ScanSources, UnreadablePdfCountsAsFileAndPdf) {
-    TempFolder dir;
+    testing::TempDir dir("tl-sources");
     auto pdf = dir.write("locked.Pdf", "%PDF");
     fs::permissions(pdf, fs::perms::none);
-    EXPECT_EQ(scan_sources(dir.text()), (SourceStats{1, 0, 1}));
+    EXPECT_EQ(scan_sources(dir.path().string()), (SourceStats{1, 0, 1}));
 }
 
 TEST(ScanSources, TextWithoutReadPermission) {
-    TempFolder dir;
+    testing::TempDir dir("tl-sources");
     fs::permissions(dir.path(), fs::perms::all, fs::perm_options::add);  // listable by anyone
     dir.write("open.md", "alpha beta");
     auto txt = dir.write("locked.txt", "one two three");
     fs::permissions(dir.path() / "open.md", fs::perms::all, fs::perm_options::add);
     fs::permissions(txt, fs::perms::none);
-    auto summary = summary_without_privileges(dir.text());
+    auto summary = summary_without_privileges(dir.path().string());
     ASSERT_TRUE(summary.has_value()) << "could not drop privileges";
     // The locked file counts, but only the open one gives words.
     EXPECT_EQ(*summary, "2 files (.md/.txt/.pdf) · ~2 words");
