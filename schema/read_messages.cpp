@@ -115,7 +115,11 @@ std::string describe_string(std::string_view s) {
     return out;
 }
 
-std::string describe(const JsonValue& v) {
+namespace {
+
+// Parsed and buffered values share their kinds.
+template <class Value>
+std::string describe_value(const Value& v) {
     switch (v.kind()) {
     case JsonValue::Kind::Null: return "null";
     case JsonValue::Kind::Bool: return describe_bool(v.as_bool());
@@ -129,19 +133,10 @@ std::string describe(const JsonValue& v) {
     return "null";
 }
 
-std::string describe(const BufferedValue& v) {
-    switch (v.kind()) {
-    case JsonValue::Kind::Null: return "null";
-    case JsonValue::Kind::Bool: return describe_bool(v.as_bool());
-    case JsonValue::Kind::Unsigned: return describe_unsigned(v.as_unsigned());
-    case JsonValue::Kind::Negative: return describe_negative(v.as_negative());
-    case JsonValue::Kind::Float: return describe_float(v.as_float());
-    case JsonValue::Kind::String: return describe_string(v.as_string());
-    case JsonValue::Kind::Array: return "sequence";
-    case JsonValue::Kind::Object: return "map";
-    }
-    return "null";
-}
+}  // namespace
+
+std::string describe(const JsonValue& v) { return describe_value(v); }
+std::string describe(const BufferedValue& v) { return describe_value(v); }
 
 std::string format_name_list(std::span<const std::string_view> names) {
     auto quoted = [](std::string_view n) {
