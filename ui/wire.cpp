@@ -325,6 +325,9 @@ bool read_id(const std::string& text, NodeId& out) {
 }  // namespace
 
 std::expected<PageEvent, std::string> parse_page_event(std::string_view json) {
+    // The page always sends UTF-8; anything else is not a message of ours,
+    // and its texts could not travel back to the page unchanged.
+    if (!is_valid_utf8(json)) return std::unexpected("page event: not valid UTF-8");
     Reader r(json);
     PageEvent e;
     bool have_id = false, have_type = false;

@@ -96,6 +96,8 @@ TEST(UiWire, BadPageEventsAreErrors) {
         R"({"id":1,"type":"cl\ud800ick"})",
         R"({"id":1,"type":"click",})",
         R"({"id":99999999999999999999999,"type":"click"})",
+        "{\"id\":1,\"type\":\"\xff\"}",
+        "{\"id\":1,\"type\":\"click\",\"value\":\"a\xc3\"}",
     };
     for (const char* b : bad) EXPECT_FALSE(parse_page_event(b).has_value()) << b;
 }
