@@ -68,13 +68,13 @@ std::uint32_t count_field(const JsonValue& reply, std::string_view key, std::uin
 }  // namespace
 
 ProcessSpec daemon_process_spec(const std::string& python, const DiscoveryContext& ctx) {
-    ProcessSpec spec;
-    spec.program = python;
-    spec.args = {"-m", "pipeline.daemon"};
-    spec.in = spec.out = spec.err = Stdio::Pipe;
-    spec.env = {{"PYTHONUNBUFFERED", "1"}, {"PYTHONIOENCODING", "utf-8"}};
+    ProcessSpec cmd;
+    cmd.program = python;
+    cmd.args = {"-m", "pipeline.daemon"};
+    cmd.in = cmd.out = cmd.err = Stdio::Pipe;
+    cmd.env = {{"PYTHONUNBUFFERED", "1"}, {"PYTHONIOENCODING", "utf-8"}};
     if (auto root = find_project_root(ctx)) {
-        spec.working_dir = *root;
+        cmd.working_dir = *root;
         if (auto py_dir = pipeline_python_dir(ctx)) {
             // The child starts in the root: a relative folder would be taken
             // from there and miss the package, so it is made absolute here.
@@ -84,10 +84,10 @@ ProcessSpec daemon_process_spec(const std::string& python, const DiscoveryContex
             std::string path = dir.string();
             auto inherited = ctx.env ? ctx.env("PYTHONPATH") : std::nullopt;
             if (inherited && !trim(*inherited).empty()) path += ":" + *inherited;
-            spec.env.emplace_back("PYTHONPATH", std::move(path));
+            cmd.env.emplace_back("PYTHONPATH", std::move(path));
         }
     }
-    return spec;
+    return cmd;
 }
 
 std::expected<DaemonClient, std::string> DaemonClient::connect(const std::string& python) {

@@ -89,8 +89,8 @@ std::vector<fs::path> find_programs_on_path(std::string_view name, std::string_v
     return result;
 }
 
-std::expected<ChildProcess, int> spawn_process(const ProcessSpec& spec) {
-    // Environment: ours, with the spec's entries replacing or adding.
+std::expected<ChildProcess, int> spawn_process(const ProcessSpec& cmd) {
+    // Environment: ours, with the command's entries replacing or adding.
     std::map<std::string, std::string> env_map;
     std::vector<std::string> env_order;
     for (char** e = environ; e && *e; ++e) {
@@ -100,7 +100,7 @@ std::expected<ChildProcess, int> spawn_process(const ProcessSpec& spec) {
         std::string value = eq == std::string_view::npos ? "" : std::string(kv.substr(eq + 1));
         if (env_map.emplace(key, value).second) env_order.push_back(key);
     }
-    for (const auto& [k, v] : spec.env) {
+    for (const auto& [k, v] : cmd.env) {
         if (env_map.insert_or_assign(k, v).second) env_order.push_back(k);
     }
     std::vector<std::string> env_strings;
@@ -108,13 +108,13 @@ std::expected<ChildProcess, int> spawn_process(const ProcessSpec& spec) {
     for (const auto& k : env_order) env_strings.push_back(k + "=" + env_map[k]);
 
     std::string path_env = env_map.contains("PATH") ? env_map["PATH"] : current_path_env();
-    auto program = find_program(spec.program, path_env);
+    auto program = find_program(cmd.program, path_env);
     if (!program) return std::unexpected(ENOENT);
     std::string program_text = program->string();
 
     std::vector<char*> argv;
-    argv.push_back(const_cast<char*>(spec.program.c_str()));
-    for (const auto& a : spec.args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(const_cast<char*>(cmd.program.c_str()));
+    for (const auto& a : cmd.args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
     std::vector<char*> envp;
     for (auto& s : env_strings) envp.push_back(s.data());
@@ -122,7 +122,7 @@ std::expected<ChildProcess, int> spawn_process(const ProcessSpec& spec) {
 
     ChildProcess child;
     UniqueFd child_ends[3];
-    const Stdio modes[3] = {spec.in, spec.out, spec.err};
+    const Stdio modes[3] = {cmd.in, cmd.out, cmd.err};
     for (int i = 0; i < 3; ++i) {
         if (modes[i] != Stdio::Pipe) continue;
         auto p = make_pipe();
@@ -161,8 +161,8 @@ std::expected<ChildProcess, int> spawn_process(const ProcessSpec& spec) {
         case Stdio::Inherit: break;
         }
     }
-    if (rc == 0 && spec.working_dir)
-        rc = posix_spawn_file_actions_addchdir_np(&actions, spec.working_dir->c_str());
+    if (rc == 0 && cmd.working_dir)
+        rc = posix_spawn_file_actions_addchdir_np(&actions, cmd.working_dir->c_str());
     // Our own SIGPIPE may be ignored (see ignore_sigpipe); the child starts
     // with the default, as programs expect.
     sigset_t defaults;

@@ -68,7 +68,7 @@ struct ChildProcess {
 
 // Starts a child process. The error is an errno value (ENOENT when the
 // program cannot be found). SIGPIPE is reset to its default in the child.
-std::expected<ChildProcess, int> spawn_process(const ProcessSpec& spec);
+std::expected<ChildProcess, int> spawn_process(const ProcessSpec& cmd);
 
 // Looks a program up the way spawn_process does: a text holding "/" is a
 // path (made absolute against the current working folder); a bare name is

@@ -108,11 +108,11 @@ bool python_is_usable(std::string_view candidate, const DiscoveryContext& ctx) {
         std::error_code ec;
         if (!fs::exists(fs::path(t), ec)) return false;
     }
-    ProcessSpec spec;
-    spec.program = std::string(t);
-    spec.args = {"-c", std::string(kPythonProbeScript)};
-    if (auto path = env_value(ctx, "PATH")) spec.env.emplace_back("PATH", *path);
-    auto child = spawn_process(spec);
+    ProcessSpec cmd;
+    cmd.program = std::string(t);
+    cmd.args = {"-c", std::string(kPythonProbeScript)};
+    if (auto path = env_value(ctx, "PATH")) cmd.env.emplace_back("PATH", *path);
+    auto child = spawn_process(cmd);
     if (!child) return false;
     auto code = wait_process_for(child->pid, ctx.probe_timeout);
     return code && *code == 0;

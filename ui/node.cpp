@@ -142,10 +142,10 @@ Prop key(std::string k) { return make(Prop::Kind::Key, {}, std::move(k)); }
 Prop raw_html(std::string sheet) { return make(Prop::Kind::InnerHtml, {}, std::move(sheet)); }
 
 namespace detail {
-Node make_component(ComponentSpec spec) {
+Node make_component(ComponentSpec desc) {
     auto d = std::make_shared<NodeData>();
     d->kind = Node::Kind::Component;
-    d->comp = std::move(spec);
+    d->comp = std::move(desc);
     return Node(std::move(d));
 }
 }  // namespace detail

@@ -162,7 +162,7 @@ struct ComponentSpec {
     std::shared_ptr<void> (*clone)(const void* props) = nullptr;
     const char* name = "";
 };
-Node make_component(ComponentSpec spec);
+Node make_component(ComponentSpec desc);
 }  // namespace detail
 
 // A component is a function of its props: `Node Header(const HeaderProps&)`.

@@ -347,7 +347,7 @@ struct Runtime::Impl {
 
     Node render(MNode& m) {
         Instance& inst = *m.inst;
-        const auto& spec = m.vnode.data()->comp;
+        const auto& desc = m.vnode.data()->comp;
         inst.dirty = false;
         ++inst.generation;
         inst.cursor = 0;
@@ -358,7 +358,7 @@ struct Runtime::Impl {
         // tree half built and the runtime stuck in the middle of a flush.
         try {
             detail::SubscriberScope scope(m.inst);
-            result = spec.render(spec.fn, inst.props.get());
+            result = desc.render(desc.fn, inst.props.get());
         } catch (const std::exception& ex) {
             std::fprintf(stderr, "ui: a component failed to render: %s\n", ex.what());
             result = Node();

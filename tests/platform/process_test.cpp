@@ -21,17 +21,17 @@ using namespace std::chrono_literals;
 using testing::read_all;
 
 ProcessSpec shell(std::string script) {
-    ProcessSpec spec;
-    spec.program = "/bin/sh";
-    spec.args = {"-c", std::move(script)};
-    spec.out = Stdio::Pipe;
-    return spec;
+    ProcessSpec cmd;
+    cmd.program = "/bin/sh";
+    cmd.args = {"-c", std::move(script)};
+    cmd.out = Stdio::Pipe;
+    return cmd;
 }
 
 TEST(SpawnProcess, PipesAllThreeStreams) {
-    ProcessSpec spec = shell("read x; echo \"out:$x\"; echo \"err:$x\" >&2; exit 7");
-    spec.in = spec.err = Stdio::Pipe;
-    auto child = spawn_process(spec);
+    ProcessSpec cmd = shell("read x; echo \"out:$x\"; echo \"err:$x\" >&2; exit 7");
+    cmd.in = cmd.err = Stdio::Pipe;
+    auto child = spawn_process(cmd);
     ASSERT_TRUE(child);
     ASSERT_TRUE(write_all(child->in.get(), "hi\n"));
     child->in.reset();
@@ -64,10 +64,10 @@ TEST(SpawnProcess, PipeEndsDoNotLeakIntoOtherChildren) {
 
 TEST(SpawnProcess, EnvironmentAndWorkingFolder) {
     testing::TempDir tmp("tessaloom-proc");
-    ProcessSpec spec = shell("echo \"$TESSALOOM_X|$(pwd)\"");
-    spec.env = {{"TESSALOOM_X", "one"}, {"TESSALOOM_X", "two"}};
-    spec.working_dir = tmp.path();
-    auto child = spawn_process(spec);
+    ProcessSpec cmd = shell("echo \"$TESSALOOM_X|$(pwd)\"");
+    cmd.env = {{"TESSALOOM_X", "one"}, {"TESSALOOM_X", "two"}};
+    cmd.working_dir = tmp.path();
+    auto child = spawn_process(cmd);
     ASSERT_TRUE(child);
     EXPECT_EQ(read_all(child->out.get()), "two|" + fs::canonical(tmp.path()).string() + "\n");
     EXPECT_EQ(wait_process(child->pid), 0);
@@ -82,11 +82,11 @@ TEST(SpawnProcess, RelativeProgramIsTakenFromTheParentsFolder) {
 
     fs::path before = fs::current_path();
     fs::current_path(tmp.path());
-    ProcessSpec spec = shell("");
-    spec.program = "bin/tool";
-    spec.args.clear();
-    spec.working_dir = tmp.path() / "elsewhere";
-    auto child = spawn_process(spec);
+    ProcessSpec cmd = shell("");
+    cmd.program = "bin/tool";
+    cmd.args.clear();
+    cmd.working_dir = tmp.path() / "elsewhere";
+    auto child = spawn_process(cmd);
     EXPECT_FALSE(find_program("tool", "bin:.:")) << "relative PATH entries are not searched";
     fs::current_path(before);
     ASSERT_TRUE(child);
@@ -95,13 +95,13 @@ TEST(SpawnProcess, RelativeProgramIsTakenFromTheParentsFolder) {
 }
 
 TEST(SpawnProcess, MissingProgramIsAnError) {
-    ProcessSpec spec = shell("");
-    spec.program = "/no/such/program";
-    auto r = spawn_process(spec);
+    ProcessSpec cmd = shell("");
+    cmd.program = "/no/such/program";
+    auto r = spawn_process(cmd);
     ASSERT_FALSE(r);
     EXPECT_EQ(r.error(), ENOENT);
-    spec.program = "tessaloom-no-such-program";
-    r = spawn_process(spec);
+    cmd.program = "tessaloom-no-such-program";
+    r = spawn_process(cmd);
     ASSERT_FALSE(r);
     EXPECT_EQ(r.error(), ENOENT);
 }
@@ -118,10 +118,10 @@ TEST(SpawnProcess, ChildStartsWithDefaultSigpipe) {
 
 TEST(WriteAll, DeadReaderGivesEpipe) {
     ignore_sigpipe();
-    ProcessSpec spec = shell("exit 0");
-    spec.in = Stdio::Pipe;
-    spec.out = Stdio::Null;
-    auto child = spawn_process(spec);
+    ProcessSpec cmd = shell("exit 0");
+    cmd.in = Stdio::Pipe;
+    cmd.out = Stdio::Null;
+    auto child = spawn_process(cmd);
     ASSERT_TRUE(child);
     ASSERT_EQ(wait_process(child->pid), 0);
     auto w = write_all(child->in.get(), "late\n");
@@ -130,11 +130,11 @@ TEST(WriteAll, DeadReaderGivesEpipe) {
 }
 
 TEST(WaitProcessFor, KillsAChildThatDoesNotEnd) {
-    ProcessSpec spec = shell("");
-    spec.program = "/bin/sleep";
-    spec.args = {"30"};
-    spec.out = Stdio::Null;
-    auto child = spawn_process(spec);
+    ProcessSpec cmd = shell("");
+    cmd.program = "/bin/sleep";
+    cmd.args = {"30"};
+    cmd.out = Stdio::Null;
+    auto child = spawn_process(cmd);
     ASSERT_TRUE(child);
     EXPECT_EQ(wait_process_for(child->pid, 50ms), std::nullopt);
     EXPECT_EQ(::kill(child->pid, 0), -1) << "killed and reaped";
