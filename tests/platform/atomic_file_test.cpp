@@ -97,20 +97,19 @@ TEST_F(AtomicFile, UnwritableFolderNamesTheTemporaryPath) {
         << r.error();
 }
 
-// The temporary file cannot be made (here: no file descriptor is left, which
-// holds even for root): the error names the path tried and nothing is made.
-TEST_F(AtomicFile, TemporaryFileThatCannotBeMadeNamesItsPath) {
-    fs::path dest = dir_ / "lesson.json";
-    std::ofstream(dest) << "old";
+// Runs atomic_replace_file in a forked child after `limit` has restricted
+// that child, and returns its result: "ok" or the error text. Limits that
+// bind even root let the failure paths be tested as root.
+template <class Limit>
+std::string replace_in_limited_child(const fs::path& dest, const std::string& content, Limit limit) {
     int fds[2];
-    ASSERT_EQ(pipe(fds), 0);
+    if (pipe(fds) != 0) return "pipe failed";
     pid_t pid = fork();
-    ASSERT_GE(pid, 0);
+    if (pid < 0) return "fork failed";
     if (pid == 0) {
         close(fds[0]);
-        rlimit lim{0, 0};
-        setrlimit(RLIMIT_NOFILE, &lim);
-        auto r = atomic_replace_file(dest, "new");
+        limit();
+        auto r = atomic_replace_file(dest, content);
         std::string msg = r ? "ok" : r.error();
         (void)!write(fds[1], msg.data(), msg.size());
         _exit(0);
@@ -122,6 +121,18 @@ TEST_F(AtomicFile, TemporaryFileThatCannotBeMadeNamesItsPath) {
     close(fds[0]);
     int status = 0;
     waitpid(pid, &status, 0);
+    return msg;
+}
+
+// The temporary file cannot be made (here: no file descriptor is left, which
+// holds even for root): the error names the path tried and nothing is made.
+TEST_F(AtomicFile, TemporaryFileThatCannotBeMadeNamesItsPath) {
+    fs::path dest = dir_ / "lesson.json";
+    std::ofstream(dest) << "old";
+    std::string msg = replace_in_limited_child(dest, "new", [] {
+        rlimit lim{0, 0};
+        setrlimit(RLIMIT_NOFILE, &lim);
+    });
     EXPECT_TRUE(msg.starts_with("Too many open files (os error 24) at path \"" + (dir_ / ".tmp").string())) << msg;
     EXPECT_EQ(read_all(dest), "old");
     EXPECT_EQ(names_in(dir_), std::vector<std::string>{"lesson.json"});
@@ -132,27 +143,11 @@ TEST_F(AtomicFile, TemporaryFileThatCannotBeMadeNamesItsPath) {
 TEST_F(AtomicFile, FailedWriteRemovesTheTemporaryFile) {
     fs::path dest = dir_ / "lesson.json";
     std::ofstream(dest) << "old";
-    int fds[2];
-    ASSERT_EQ(pipe(fds), 0);
-    pid_t pid = fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-        close(fds[0]);
+    std::string msg = replace_in_limited_child(dest, std::string(4096, 'n'), [] {
         signal(SIGXFSZ, SIG_IGN);
         rlimit lim{16, 16};
         setrlimit(RLIMIT_FSIZE, &lim);
-        auto r = atomic_replace_file(dest, std::string(4096, 'n'));
-        std::string msg = r ? "ok" : r.error();
-        (void)!write(fds[1], msg.data(), msg.size());
-        _exit(0);
-    }
-    close(fds[1]);
-    std::string msg;
-    char buf[512];
-    for (ssize_t n; (n = read(fds[0], buf, sizeof buf)) > 0;) msg.append(buf, static_cast<std::size_t>(n));
-    close(fds[0]);
-    int status = 0;
-    waitpid(pid, &status, 0);
+    });
     EXPECT_TRUE(msg.starts_with("File too large (os error 27) at path \"" + (dir_ / ".tmp").string())) << msg;
     EXPECT_EQ(read_all(dest), "old");
     EXPECT_EQ(names_in(dir_), std::vector<std::string>{"lesson.json"});
