@@ -56,6 +56,12 @@ public:
     const std::shared_ptr<const detail::NodeData>& data() const { return d_; }
     explicit Node(std::shared_ptr<const detail::NodeData> d) : d_(std::move(d)) {}
 
+    // Nodes compare by identity: a subtree passed down as a prop (a card's
+    // body, a list of children) is equal only to itself, so the child
+    // re-renders when the parent built a new subtree and not when the parent
+    // handed on the one it already had. Two empty nodes are equal.
+    friend bool operator==(const Node& a, const Node& b) { return a.d_ == b.d_; }
+
 private:
     std::shared_ptr<const detail::NodeData> d_;
 };

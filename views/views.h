@@ -10,3 +10,4 @@
 #include "views/mode.h"
 #include "views/style_sheets.h"
 #include "views/unicode_lower.h"
+#include "views/view.h"

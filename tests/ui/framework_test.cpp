@@ -736,5 +736,64 @@ TEST(UiElements, RemountingTheRootLeavesNoStrayNodes) {
     EXPECT_EQ(pg.doc.html(), "");
 }
 
+// ---- subtrees as props -------------------------------------------------------
+
+struct CardProps {
+    std::string title;
+    Node body;
+    bool operator==(const CardProps&) const = default;
+};
+int card_renders = 0;
+Node Card(const CardProps& p) {
+    ++card_renders;
+    auto open = use_signal(true);
+    return el("section", {cls("card")},
+              {el("h2", {on_click([open] { open.set(!open.peek()); })}, {p.title}), when(open(), p.body)});
+}
+
+struct CardHolderProps {
+    Signal<int> tick;
+    Signal<bool> rebuild;
+    std::shared_ptr<Node> kept;  // the body the parent built last
+    bool operator==(const CardHolderProps& o) const {
+        return tick == o.tick && rebuild == o.rebuild && kept.get() == o.kept.get();
+    }
+};
+Node CardHolder(const CardHolderProps& h) {
+    (void)h.tick();
+    if (h.rebuild()) *h.kept = component(Counter, CounterProps{"m"});
+    return component(Card, CardProps{"Thẻ", *h.kept});
+}
+
+TEST(UiChildrenProp, CardRerendersForANewBodyOnlyAndTheBodyKeepsItsState) {
+    Page pg;
+    Signal<int> tick(0);
+    Signal<bool> rebuild(false);
+    // The parent keeps one built body and hands it on until told to build anew.
+    auto kept = std::make_shared<Node>(component(Counter, CounterProps{"n"}));
+    pg.rt.mount(component(CardHolder, CardHolderProps{tick, rebuild, kept}));
+    pg.sched.run_pending();
+    ASSERT_EQ(pg.doc.html(), "<section class=\"card\"><h2>Thẻ</h2><button class=\"counter\">n=0</button></section>");
+    pg.doc.click(pg.only("n=0"));
+    pg.sched.run_pending();
+    const int before = card_renders;
+
+    tick.set(1);  // same body handed on: the card is not rendered again
+    pg.sched.run_pending();
+    EXPECT_EQ(card_renders, before);
+
+    rebuild.set(true);  // a new body: the card renders it, the counter keeps its count
+    pg.sched.run_pending();
+    EXPECT_EQ(card_renders, before + 1);
+    EXPECT_EQ(pg.doc.by_text("m=1").size(), 1u);
+
+    pg.doc.click(pg.only("Thẻ"));  // closing the card unmounts its body
+    pg.sched.run_pending();
+    EXPECT_TRUE(pg.doc.by_text("m=1").empty());
+    pg.doc.click(pg.only("Thẻ"));
+    pg.sched.run_pending();
+    EXPECT_EQ(pg.doc.by_text("m=0").size(), 1u);
+}
+
 }  // namespace
 }  // namespace tessaloom::ui
