@@ -20,6 +20,7 @@ starting with "#" are skipped):
     {"read": true}                     take one request line (end of input: exit 0)
     {"lesson": true}                   the lesson line for the last request taken
     {"close_stdin": true}              close standard input
+    {"close_stdout": true}             close standard output (stderr stays open)
     {"wait_eof": true}                 read standard input to its end
     {"exit": N}                        end at once with exit code N
 
@@ -352,6 +353,9 @@ def run_script(path):
         elif action.get("close_stdin"):
             sys.stdin.close()
             os.close(0)
+        elif action.get("close_stdout"):
+            sys.stdout.flush()
+            os.close(1)
         elif action.get("wait_eof"):
             while sys.stdin.buffer.read(65536):
                 pass
