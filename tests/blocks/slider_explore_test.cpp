@@ -76,8 +76,11 @@ TEST(SliderExplore, UnreadableInputLeavesEverythingAsItWas) {
     auto input = pg.doc.by_tag("input").front();
     pg.type(input, "7");
     const auto before = view(pg);
+    // A range field on the real page never reports such a text; the event
+    // is sent as it stands, past the document's own handling of the field.
     for (const char* text : {"", " 5", "5,5", "abc", "0x5"}) {
-        pg.type(input, text);
+        pg.rt.dispatch_event(ui::PageEvent{.id = input, .target = input, .type = "input", .value = text});
+        pg.settle();
         auto v = view(pg);
         EXPECT_EQ(v.value_text, before.value_text) << text;
         EXPECT_EQ(v.fill_style, before.fill_style) << text;
