@@ -7,6 +7,7 @@
 #include "views/escape_toast.h"
 #include "views/gate_mode_switch.h"
 #include "views/header.h"
+#include "views/spa.h"
 #include "views/unicode_lower.h"
 
 namespace tessaloom::views {
@@ -97,7 +98,7 @@ struct AppState {
 
 }  // namespace
 
-Node App([[maybe_unused]] const AppProps& p) {
+Node App(const AppProps& p) {
   auto& st = use_hook<std::shared_ptr<AppState>>([] { return std::make_shared<AppState>(); });
   std::shared_ptr<const AppState> s = st;
 
@@ -109,8 +110,8 @@ Node App([[maybe_unused]] const AppProps& p) {
   const Mode mode = s->mode();
   Node main_area =
       mode == Mode::Author
-          // The author page comes here; until it exists the container stays empty.
-          ? Node()
+          ? component(SpaRoot, SpaRootProps{p.settings, p.settings_message, p.daemon_link, p.lesson_json,
+                                            p.daemon_status, p.dialogs})
           : el("div", {style("padding:2rem;text-align:center;color:#6c757d;")},
                {"Chế độ Học viên — đang tích hợp hoàn thiện (L4/L5)."});
 

@@ -71,12 +71,13 @@ TEST(App, StartState) {
   EXPECT_FALSE(pg.has("escape-toast"));
   EXPECT_FALSE(pg.palette_open());
   EXPECT_FALSE(pg.has("library-overlay-backdrop"));
-  // Header, then the main area: an empty container until the author page lands.
+  // Header, then the main area holding the author page (two sheets and the page).
   const auto children = pg.doc.children(root);
   ASSERT_EQ(children.size(), 2u);
   EXPECT_EQ(pg.doc.attr(children[0], "id"), "header-tab-bar");
   EXPECT_EQ(pg.doc.attr(children[1], "style"), "flex:1;overflow:hidden;");
-  EXPECT_TRUE(pg.doc.children(children[1]).empty());
+  EXPECT_EQ(pg.doc.children(children[1]).size(), 3u);
+  EXPECT_TRUE(pg.has("live"));
   EXPECT_TRUE(pg.doc.listens(root, "keydown"));
   EXPECT_FALSE(pg.props.lesson_json.peek().has_value());
   EXPECT_EQ(pg.props.daemon_status.peek(), DaemonStatus{DaemonStatus::Starting{}});
@@ -226,13 +227,14 @@ TEST(App, PaletteCommandsActOnTheApp) {
 
 TEST(App, ClosingThroughTheKeyboardKeepsTheQuery) {
   AppPage pg;
+  const auto page_buttons = pg.doc.by_tag("button").size();
   pg.press("k", kCtrl);
   pg.doc.input(pg.doc.get("command-palette-input"), "THƯ");
   pg.settle();
   pg.press("Escape");
   pg.press("k", kCtrl);
   EXPECT_EQ(pg.doc.value(pg.doc.get("command-palette-input")), "THƯ");
-  EXPECT_EQ(pg.doc.by_tag("button").size(), 3u);  // two tabs and the one row left
+  EXPECT_EQ(pg.doc.by_tag("button").size(), page_buttons + 1);  // the one row left
   pg.press("k", kCtrl);
   pg.press("k", kCtrl);
   EXPECT_EQ(pg.doc.value(pg.doc.get("command-palette-input")), "THƯ");

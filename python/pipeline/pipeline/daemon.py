@@ -52,6 +52,16 @@ ALL_KINDS = (
     "match_pairs",
 )
 
+# The kinds a learner answers; concept variants are made of these only.
+ANSWERABLE_KINDS = (
+    "multiple_choice",
+    "numeric_input",
+    "math_input",
+    "fill_in_blank",
+    "drag_order",
+    "match_pairs",
+)
+
 DIFFICULTIES = ("beginner", "intermediate", "advanced")
 VERSION = {"major": 1, "minor": 0}
 
@@ -178,13 +188,28 @@ def _block(kind, block_id, topic):
     return base
 
 
-def _concept(lesson_id, topic, count):
+def _variant_kinds(kinds):
+    """The answerable kinds the request enables, in the request's order; a
+    multiple-choice question when it enables none, so a concept can still be
+    practised."""
+    answerable = [kind for kind in kinds if kind in ANSWERABLE_KINDS]
+    return answerable or ["multiple_choice"]
+
+
+def _concept(lesson_id, topic, count, kinds):
     concept_id = f"{lesson_id}-concept"
+    variant_kinds = _variant_kinds(kinds)
     pool = []
     for i in range(count):
         rotation_id = f"{concept_id}-rotation-{i + 1}"
-        question = _block("multiple_choice", f"{rotation_id}-question", topic)
-        question["prompt"] = f"Variant {i + 1}: which statement about {topic} is true?"
+        kind = variant_kinds[i % len(variant_kinds)]
+        question = _block(kind, f"{rotation_id}-question", topic)
+        if kind == "multiple_choice":
+            question["prompt"] = f"Variant {i + 1}: which statement about {topic} is true?"
+        elif kind == "fill_in_blank":
+            question["template"] = f"Variant {i + 1}: {question['template']}"
+        else:
+            question["prompt"] = f"Variant {i + 1}: {question['prompt']}"
         pool.append(
             {
                 "id": rotation_id,
@@ -232,7 +257,7 @@ def build_lesson(request):
             "title": f"Introduction: {topic}",
             "blocks": [_block("text", f"{lesson_id}-intro", topic)],
             "advance_on": "manual",
-            "concept": _concept(lesson_id, topic, count),
+            "concept": _concept(lesson_id, topic, count, kinds),
         }
     ]
     for n, kind in enumerate(kinds, start=2):
