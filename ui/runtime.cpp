@@ -46,6 +46,7 @@ struct Instance : detail::Subscriber {
     std::shared_ptr<void> props;
     struct Slot {
         const std::type_info* type;
+        const char* hook;  // the name the component called it by
         std::shared_ptr<void> value;
     };
     std::vector<Slot> hooks;
@@ -847,19 +848,24 @@ void SleepAwaiter::await_suspend(Task::Handle h) {
 
 namespace detail {
 
-std::shared_ptr<void> hook_slot(const std::type_info& type, const std::function<std::shared_ptr<void>()>& init) {
-    Instance& inst = current_instance("a hook");
+std::shared_ptr<void> hook_slot(const std::type_info& type, const char* hook,
+                                const std::function<std::shared_ptr<void>()>& init) {
+    Instance& inst = current_instance(hook);
     if (inst.cursor < inst.hooks.size()) {
         auto& slot = inst.hooks[inst.cursor++];
         if (*slot.type != type) {
-            std::fprintf(stderr, "ui: hooks called in a different order (slot %zu was %s, now %s)\n",
-                         inst.cursor - 1, slot.type->name(), type.name());
+            const bool same_name = std::string_view(slot.hook) == hook;
+            std::fprintf(stderr,
+                         "ui: hooks called in a different order: hook %zu of this render is a %s hook%s where the "
+                         "last render had a %s hook. A component must call the same hooks in the same order on "
+                         "every render: not inside an if or a loop, not after an early return.\n",
+                         inst.cursor, hook, same_name ? " of another type" : "", slot.hook);
             std::abort();
         }
         return slot.value;
     }
     auto v = init();
-    inst.hooks.push_back(Instance::Slot{&type, v});
+    inst.hooks.push_back(Instance::Slot{&type, hook, v});
     ++inst.cursor;
     return v;
 }
@@ -872,7 +878,7 @@ std::shared_ptr<RuntimeLink> current_link() { return current_instance("a hook").
 void use_effect(std::function<void()> fn) {
     Instance& inst = current_instance("use_effect");
     bool created = false;
-    auto p = detail::hook_slot(typeid(EffectState), [&]() -> std::shared_ptr<void> {
+    auto p = detail::hook_slot(typeid(EffectState), "use_effect", [&]() -> std::shared_ptr<void> {
         created = true;
         auto e = std::make_shared<EffectState>();
         e->rt = inst.rt;
@@ -893,7 +899,7 @@ struct FutureSlot {
 void use_future(std::function<Task()> make) {
     Instance& inst = current_instance("use_future");
     bool created = false;
-    auto p = detail::hook_slot(typeid(FutureSlot), [&]() -> std::shared_ptr<void> {
+    auto p = detail::hook_slot(typeid(FutureSlot), "use_future", [&]() -> std::shared_ptr<void> {
         created = true;
         return std::make_shared<FutureSlot>();
     });
