@@ -5,10 +5,12 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <typeinfo>
 #include <utility>
 
 #include "ui/callback.h"
+#include "ui/pool_input.h"
 #include "ui/signal.h"
 #include "ui/task.h"
 
@@ -83,10 +85,16 @@ namespace detail {
 std::shared_ptr<RuntimeLink> current_link();
 }  // namespace detail
 
-template <class F>
-auto use_resource(F&& work) {
-    using T = std::invoke_result_t<F&>;
-    using Result = typename Resource<T>::Result;
+// Runs `job(input)` once on the pool, on the first render; later renders
+// ignore their arguments. The job is a plain function and takes its input
+// by value, so it cannot reach the component's signals, callbacks or state:
+//   auto scan = use_resource(folder, +[](std::filesystem::path f) { return scan_library(f); });
+// An input that is or holds a Signal, Callback, pointer or reference does
+// not compile (see pool_input.h).
+template <class Input, class R>
+Resource<R> use_resource(std::type_identity_t<Input> input, R (*job)(Input)) {
+    detail::check_pool_job<Input, R>();
+    using Result = typename Resource<R>::Result;
     struct Slot {
         Signal<std::optional<Result>> sig;
     };
@@ -98,10 +106,10 @@ auto use_resource(F&& work) {
     if (created) {
         std::weak_ptr<Slot> weak = slot;
         auto link = detail::current_link();
-        link->scheduler->run_blocking([w = std::function<T()>(std::forward<F>(work)), weak, link]() mutable {
+        link->scheduler->run_blocking([job, in = std::move(input), weak, link]() mutable {
             auto out = std::make_shared<Result>(std::unexpected(std::string()));
             try {
-                *out = Result(w());
+                *out = Result(job(std::move(in)));
             } catch (const std::exception& e) {
                 *out = std::unexpected(std::string(e.what()));
             } catch (...) {
@@ -112,7 +120,7 @@ auto use_resource(F&& work) {
             });
         });
     }
-    return Resource<T>(slot->sig);
+    return Resource<R>(slot->sig);
 }
 
 // A task bound to the component: started after the first render, cancelled
