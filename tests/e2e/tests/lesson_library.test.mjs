@@ -41,6 +41,7 @@ const saved = [
 ];
 
 let home;
+let savedHome;
 let session;
 let driver;
 
@@ -56,6 +57,7 @@ before(async () => {
   fs.writeFileSync(path.join(lessons, 'hong.json'), '{"schema_version": "nerolith-v3.0", ');
   fs.writeFileSync(path.join(lessons, 'ghi-chu.txt'), 'not a lesson');
   // This file's program only: the suite's other files keep their home.
+  savedHome = process.env.HOME;
   process.env.HOME = home;
   session = await startSession();
   driver = session.driver;
@@ -64,6 +66,7 @@ before(async () => {
 
 after(async () => {
   if (session) await session.close();
+  if (savedHome !== undefined) process.env.HOME = savedHome;
   if (home) fs.rmSync(home, { recursive: true, force: true });
 }, { timeout: SESSION_MS });
 
