@@ -7,6 +7,7 @@
 #include "views/escape_toast.h"
 #include "views/gate_mode_switch.h"
 #include "views/header.h"
+#include "views/library/library_overlay.h"
 #include "views/spa.h"
 #include "views/unicode_lower.h"
 
@@ -35,8 +36,10 @@ namespace {
 
 // App's own state, created on its first render and kept for the whole run.
 struct AppState {
+  explicit AppState(LearnerSession learner) : learner_session(std::move(learner)) {}
+
   ui::Signal<Mode> mode{Mode::Author};
-  ui::Signal<LearnerSession> learner_session{new_learner_session(new_uuid_v7())};
+  ui::Signal<LearnerSession> learner_session;
   ui::Signal<LessonGenerationState> generation_state{GenerationReady{}};
   ui::Signal<bool> palette_open{false};
   ui::Signal<bool> toast_open{false};
@@ -108,13 +111,16 @@ struct AppState {
 }  // namespace
 
 Node App(const AppProps& p) {
-  auto& st = use_hook<std::shared_ptr<AppState>>([] { return std::make_shared<AppState>(); });
+  auto& st = use_hook<std::shared_ptr<AppState>>([&] {
+    return std::make_shared<AppState>(p.learner_session ? *p.learner_session : new_learner_session(new_uuid_v7()));
+  });
   std::shared_ptr<const AppState> s = st;
 
   auto on_switch = use_callback<void(Mode)>([s](Mode target) { s->switch_mode(target); });
   auto abandon_answer = use_callback<void()>([s] { s->abandon_answer(); });
   auto close_escape_toast = use_callback<void()>([s] { s->toast_open.set(false); });
   auto run_palette_command = use_callback<void(PaletteCommand)>([s](PaletteCommand c) { s->run_palette_command(c); });
+  auto close_library = use_callback<void()>([s] { s->library_open.set(false); });
 
   const Mode mode = s->mode();
   Node main_area =
@@ -133,8 +139,8 @@ Node App(const AppProps& p) {
                 when(s->toast_open(), component(EscapeToast, EscapeToastProps{abandon_answer, close_escape_toast})),
                 el("div", {style("flex:1;overflow:hidden;")}, {std::move(main_area)}),
                 component(CommandPalette, CommandPaletteProps{s->palette_open, s->mode, run_palette_command}),
-                // The library overlay comes here while library_open holds.
-                when(s->library_open(), Node()),
+                when(s->library_open(),
+                     component(LibraryOverlay, LibraryOverlayProps{lessons_folder(), close_library})),
             });
 }
 
