@@ -61,7 +61,7 @@ TEST(NumericInput, GradesWithTheDefaultToleranceAndRepeats) {
         bool right;
     };
     const Case cases[] = {{"9.81", true}, {"9.8105", true}, {"9.811", true}, {"9.809", true}, {"9.812", false},
-                          {" 9.81", false}, {"", false}, {"abc", false}};
+                          {"", false}, {"abc", false}};
     std::vector<bool> expected;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
@@ -75,6 +75,14 @@ TEST(NumericInput, GradesWithTheDefaultToleranceAndRepeats) {
     expected.push_back(false);
     expected.push_back(false);
     EXPECT_EQ(answers.seen, expected) << "every click grades again, also with the text unchanged";
+
+    // A number field on the page trims what it shows, but the text an input
+    // event carries is graded as it stands.
+    const auto input = f.input();
+    pg.rt.dispatch_event(ui::PageEvent{.id = input, .target = input, .type = "input", .value = " 9.81"});
+    pg.settle();
+    pg.click(pg.only("Kiểm tra"));
+    EXPECT_EQ(answers.seen.back(), false);
 }
 
 TEST(NumericInput, ZeroAndNegativeTolerance) {
