@@ -15,6 +15,7 @@ namespace tessaloom::ui {
 
 using detail::ListenerSpec;
 using detail::NodeData;
+using Attrs = std::vector<std::pair<std::string, std::string>>;
 
 namespace {
 
@@ -476,19 +477,34 @@ struct Runtime::Impl {
         }
     }
 
+    // Brings the page's attributes from `olds` to `news` (each name once, in
+    // order) and leaves them in the order a fresh mount gives: the page adds
+    // a new attribute at the end, so past the first place where the orders
+    // part, each attribute that stays is removed and set again.
+    void patch_attrs(NodeId dom, const Attrs& olds, const Attrs& news) {
+        auto has = [](const Attrs& list, const std::string& name) {
+            return std::any_of(list.begin(), list.end(), [&](const auto& a) { return a.first == name; });
+        };
+        for (const auto& [k, v] : olds)
+            if (!has(news, k)) emit(Edit{.op = Edit::Op::RemoveAttr, .id = dom, .name = k});
+        std::size_t i = 0, j = 0;
+        for (; i < news.size(); ++i, ++j) {
+            while (j < olds.size() && !has(news, olds[j].first)) ++j;
+            if (j == olds.size() || olds[j].first != news[i].first) break;
+            if (olds[j].second != news[i].second)
+                emit(Edit{.op = Edit::Op::SetAttr, .id = dom, .name = news[i].first, .value = news[i].second});
+        }
+        for (; i < news.size(); ++i) {
+            if (has(olds, news[i].first)) emit(Edit{.op = Edit::Op::RemoveAttr, .id = dom, .name = news[i].first});
+            emit(Edit{.op = Edit::Op::SetAttr, .id = dom, .name = news[i].first, .value = news[i].second});
+        }
+    }
+
     void patch_element(MNode& m, const Node& n) {
         const NodeData& od = *m.vnode.data();
         const NodeData& nd = *n.data();
         if (od.attrs != nd.attrs) {
-            for (const auto& [k, v] : nd.attrs) {
-                auto it = std::find_if(od.attrs.begin(), od.attrs.end(), [&](const auto& a) { return a.first == k; });
-                if (it == od.attrs.end() || it->second != v)
-                    emit(Edit{.op = Edit::Op::SetAttr, .id = m.dom, .name = k, .value = v});
-            }
-            for (const auto& [k, v] : od.attrs) {
-                auto it = std::find_if(nd.attrs.begin(), nd.attrs.end(), [&](const auto& a) { return a.first == k; });
-                if (it == nd.attrs.end()) emit(Edit{.op = Edit::Op::RemoveAttr, .id = m.dom, .name = k});
-            }
+            patch_attrs(m.dom, od.attrs, nd.attrs);
             bool radio = is_radio_node(nd);
             if (radio != m.is_radio) {
                 m.is_radio = radio;
