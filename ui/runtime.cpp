@@ -259,9 +259,7 @@ struct Runtime::Impl {
             if (e.checked) {
                 target->page_checked = e.checked;
                 // The page unchecks the rest of a radio group without telling us.
-                if (target->is_radio)
-                    for (MNode* r : radios)
-                        if (r != target) r->page_checked.reset();
+                if (target->is_radio && *e.checked) forget_other_radios(*target);
             }
         }
         auto it = elements.find(e.id);
@@ -327,13 +325,10 @@ struct Runtime::Impl {
                 emit(Edit{.op = Edit::Op::SetProp, .id = m->dom, .name = "value", .value = *d.value});
                 m->page_value = d.value;
             }
-            if (d.checked) {
-                emit(Edit{.op = Edit::Op::SetProp, .id = m->dom, .name = "checked", .flag = *d.checked});
-                m->page_checked = d.checked;
-            }
-            if (d.autofocus) focus.push_back(m->dom);
             m->is_radio = is_radio_node(d);
             if (m->is_radio) radios.insert(m.get());
+            if (d.checked) write_checked(*m, *d.checked);
+            if (d.autofocus) focus.push_back(m->dom);
             break;
         }
         case Node::Kind::Fragment:
@@ -477,6 +472,18 @@ struct Runtime::Impl {
         }
     }
 
+    void write_checked(MNode& m, bool on) {
+        emit(Edit{.op = Edit::Op::SetProp, .id = m.dom, .name = "checked", .flag = on});
+        m.page_checked = on;
+        // Checking a radio unchecks the rest of its group on the page.
+        if (on && m.is_radio) forget_other_radios(m);
+    }
+
+    void forget_other_radios(const MNode& checked) {
+        for (MNode* r : radios)
+            if (r != &checked) r->page_checked.reset();
+    }
+
     // Brings the page's attributes from `olds` to `news` (each name once, in
     // order) and leaves them in the order a fresh mount gives: the page adds
     // a new attribute at the end, so past the first place where the orders
@@ -536,10 +543,7 @@ struct Runtime::Impl {
             emit(Edit{.op = Edit::Op::SetProp, .id = m.dom, .name = "value", .value = *nd.value});
             m.page_value = nd.value;
         }
-        if (nd.checked && m.page_checked != nd.checked) {
-            emit(Edit{.op = Edit::Op::SetProp, .id = m.dom, .name = "checked", .flag = *nd.checked});
-            m.page_checked = nd.checked;
-        }
+        if (nd.checked && m.page_checked != nd.checked) write_checked(m, *nd.checked);
     }
 
     // Matches the new children against the old ones (keys first, then the
