@@ -2,6 +2,8 @@
 
 #include "ui/node_data.h"
 
+#include <algorithm>
+
 namespace tessaloom::ui {
 
 using detail::NodeData;
@@ -61,16 +63,27 @@ Node el(std::string_view tag, std::vector<Prop> props, std::vector<Node> childre
     d->kind = Node::Kind::Element;
     d->tag = std::string(tag);
     d->attrs.reserve(props.size());
+    // A name given twice ends as the page ends after two setAttribute calls:
+    // where it was first given, with the last value (a boolean turned off
+    // last is absent). Each name is then present once, which the diff needs.
+    auto set_attr = [&](std::string name, std::string value, bool present) {
+        auto it = std::find_if(d->attrs.begin(), d->attrs.end(), [&](const auto& a) { return a.first == name; });
+        if (it == d->attrs.end()) {
+            if (present) d->attrs.emplace_back(std::move(name), std::move(value));
+        } else if (present) {
+            it->second = std::move(value);
+        } else {
+            d->attrs.erase(it);
+        }
+    };
     for (auto& p : props) {
         switch (p.kind) {
         case Prop::Kind::Attr:
-            d->attrs.emplace_back(std::move(p.name), std::move(p.value));
+            set_attr(std::move(p.name), std::move(p.value), true);
             break;
         case Prop::Kind::BoolAttr:
-            if (p.flag) {
-                if (p.name == "autofocus") d->autofocus = true;
-                d->attrs.emplace_back(std::move(p.name), std::string());
-            }
+            if (p.name == "autofocus") d->autofocus = p.flag;
+            set_attr(std::move(p.name), std::string(), p.flag);
             break;
         case Prop::Kind::Value:
             d->value = std::move(p.value);

@@ -1,5 +1,6 @@
 // The diff against a fresh mount: after any sequence of renders, the page is
-// exactly what mounting the last tree from scratch gives, the document never
+// exactly what mounting the last tree from scratch gives (attributes and
+// their order included), the document never
 // sees a malformed edit, and kept rows keep their nodes.
 
 #include <gtest/gtest.h>
@@ -14,11 +15,21 @@
 namespace tessaloom::ui {
 namespace {
 
+// One attribute of an element row: a name and a value, or a boolean
+// attribute on or off. Names repeat and booleans sit anywhere in the list.
+struct AttrPick {
+    int name;   // index into kAttrNames
+    int value;  // -1: boolean off, 0: boolean on, >0: attribute with that value
+    bool operator==(const AttrPick&) const = default;
+};
+constexpr const char* kAttrNames[] = {"class", "title", "hidden", "disabled", "data-x"};
+
 // One row: a key (or none), and what it renders as.
 struct Item {
     int key;   // -1: unkeyed
     int kind;  // 0 element, 1 text, 2 fragment of two, 3 component, 4 nothing, 5 component rendering nothing/fragment
     int label;
+    std::vector<AttrPick> attrs{};  // element rows
     bool operator==(const Item&) const = default;
 };
 using Items = std::vector<Item>;
@@ -38,7 +49,16 @@ Node render_item(const Item& it) {
     std::string l = std::to_string(it.label);
     Node n;
     switch (it.kind) {
-    case 0: n = el("p", {cls(std::string("c").append(l)), bool_attr("hidden", it.label % 2 == 0)}, {l}); break;
+    case 0: {
+        std::vector<Prop> props;
+        for (const AttrPick& a : it.attrs) {
+            std::string name = kAttrNames[a.name];
+            if (a.value <= 0) props.push_back(bool_attr(name, a.value == 0));
+            else props.push_back(attr(name, std::string("v").append(std::to_string(a.value))));
+        }
+        n = el("p", std::move(props), {l});
+        break;
+    }
     case 1: n = text(std::string("t").append(l)); break;
     case 2: n = fragment({el("em", {}, {l}), text(std::string("f").append(l))}); break;
     case 3: n = component(Cell, CellProps{it.label}); break;
@@ -47,6 +67,8 @@ Node render_item(const Item& it) {
     }
     return it.key >= 0 ? std::move(n).key(std::string("k").append(std::to_string(it.key))) : n;
 }
+
+Prop title_attr(std::string v) { return attr("title", std::move(v)); }
 
 struct ListProps {
     Signal<Items> items;
@@ -61,8 +83,13 @@ Node List(const ListProps& p) {
 
 Items random_items(std::mt19937& rng, bool keyed_only) {
     std::uniform_int_distribution<int> len(0, 9), key(0, 7), kind(0, 5), label(0, 5), coin(0, 3);
+    std::uniform_int_distribution<int> n_attrs(0, 5), name(0, 4), value(-1, 3);
     Items v(static_cast<std::size_t>(len(rng)));
-    for (auto& it : v) it = Item{keyed_only || coin(rng) ? key(rng) : -1, kind(rng), label(rng)};
+    for (auto& it : v) {
+        it = Item{keyed_only || coin(rng) ? key(rng) : -1, kind(rng), label(rng)};
+        if (it.kind == 0)
+            for (int a = n_attrs(rng); a > 0; --a) it.attrs.push_back(AttrPick{name(rng), value(rng)});
+    }
     return v;
 }
 
@@ -83,8 +110,65 @@ TEST(UiDiff, AnySequenceOfRendersEndsAsAFreshMountWould) {
             TestDocument fresh;
             Runtime rt2(s2, fresh);
             rt2.mount(component(List, ListProps{Signal<Items>(next)}));
+            // The text shows every attribute with its value, in page order.
             ASSERT_EQ(doc.html(), fresh.html()) << "trial " << trial << " step " << step;
         }
+    }
+}
+
+// Attribute lists rendered one after another: the page ends as a fresh
+// mount of the last list leaves it, values and order alike.
+struct AttrsProps {
+    Signal<std::vector<Prop>> props;
+    bool operator==(const AttrsProps&) const = default;
+};
+Node AttrsEl(const AttrsProps& p) { return el("p", p.props(), {"x"}); }
+
+TEST(UiDiff, AttributesEndAsAFreshMountLeavesThem) {
+    struct Case {
+        const char* what;
+        std::vector<std::vector<Prop>> renders;
+        const char* html;
+    };
+    const std::vector<Case> cases = {
+        {"a repeated name keeps its last value",
+         {{cls("a")}, {cls("b"), cls("a")}},
+         R"(<p class="a">x</p>)"},
+        {"a repeated name keeps its first place",
+         {{id("i")}, {cls("a"), id("i"), cls("b")}},
+         R"(<p class="b" id="i">x</p>)"},
+        {"a boolean turned off last is absent",
+         {{bool_attr("hidden", false)}, {bool_attr("hidden", true), cls("c"), bool_attr("hidden", false)}},
+         R"(<p class="c">x</p>)"},
+        {"a boolean turned on before others takes its place",
+         {{cls("c"), title_attr("t")}, {bool_attr("hidden", true), cls("c"), title_attr("t")}},
+         R"(<p hidden class="c" title="t">x</p>)"},
+        {"booleans back on keep their order",
+         {{bool_attr("disabled", true), bool_attr("hidden", true)},
+          {bool_attr("disabled", false), bool_attr("hidden", true)},
+          {bool_attr("disabled", true), bool_attr("hidden", true)}},
+         R"(<p disabled hidden>x</p>)"},
+        {"a swap of two",
+         {{cls("c"), id("i")}, {id("i"), cls("c")}},
+         R"(<p id="i" class="c">x</p>)"},
+    };
+    for (const Case& c : cases) {
+        ManualScheduler sched;
+        TestDocument doc;
+        Runtime rt(sched, doc);
+        Signal<std::vector<Prop>> props(c.renders.front());
+        rt.mount(component(AttrsEl, AttrsProps{props}));
+        for (std::size_t k = 1; k < c.renders.size(); ++k) {
+            props.set(c.renders[k]);
+            sched.run_pending();
+        }
+        EXPECT_EQ(doc.html(), c.html) << c.what;
+        EXPECT_TRUE(doc.errors().empty()) << c.what << ": " << doc.errors().front();
+        ManualScheduler s2;
+        TestDocument fresh;
+        Runtime rt2(s2, fresh);
+        rt2.mount(component(AttrsEl, AttrsProps{Signal<std::vector<Prop>>(c.renders.back())}));
+        EXPECT_EQ(fresh.html(), c.html) << c.what << " (fresh)";
     }
 }
 
