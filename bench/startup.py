@@ -89,8 +89,13 @@ def one_run(binary, display, home):
             if proc.poll() is not None:
                 break
     finally:
-        os.killpg(proc.pid, signal.SIGTERM)
+        try:
+            os.killpg(proc.pid, signal.SIGTERM)
+        except ProcessLookupError:
+            pass  # it has ended by itself, its whole group with it
         proc.wait()
+    if painted_ms is None:
+        sys.stderr.write(buffer.decode(errors="replace")[-2000:])
     return painted_ms, peaks.get(proc.pid, 0), sum(peaks.values())
 
 
