@@ -1,4 +1,23 @@
 #pragma once
 // The block components: one per lesson block kind, the dispatch that picks
 // the component of a block's kind, and the feedback boxes they share.
+#include "blocks/answer_checks.h"
+#include "blocks/answerable.h"
+#include "blocks/block_dispatch.h"
 #include "blocks/block_view.h"
+#include "blocks/correct_reinforcement.h"
+#include "blocks/drag_order.h"
+#include "blocks/fill_in_blank.h"
+#include "blocks/flashcard.h"
+#include "blocks/match_pairs.h"
+#include "blocks/math_display.h"
+#include "blocks/math_input.h"
+#include "blocks/multiple_choice.h"
+#include "blocks/number_text.h"
+#include "blocks/numeric_input.h"
+#include "blocks/reveal_ladder.h"
+#include "blocks/rule_hint.h"
+#include "blocks/rule_overlay.h"
+#include "blocks/slider_explore.h"
+#include "blocks/text.h"
+#include "blocks/viz/reorder.h"

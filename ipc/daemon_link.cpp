@@ -21,6 +21,13 @@ void DaemonLink::send(GenerateRequest request) const {
     q.ready.notify_one();
 }
 
+std::size_t DaemonLink::pending() const {
+    if (!senders_) return 0;
+    auto& q = *senders_->queue;
+    std::lock_guard lock(q.mutex);
+    return q.items.size();
+}
+
 DaemonLinkReceiver& DaemonLinkReceiver::operator=(DaemonLinkReceiver&& o) noexcept {
     if (this != &o) {
         close();

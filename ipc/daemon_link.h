@@ -1,6 +1,7 @@
 #pragma once
 
 #include <condition_variable>
+#include <cstddef>
 #include <deque>
 #include <memory>
 #include <mutex>
@@ -39,6 +40,10 @@ public:
     // Queues the request. When the receiver has gone (the daemon could not be
     // started), the request is dropped without effect.
     void send(GenerateRequest request) const;
+
+    // How many requests wait in the channel for the receiver. Requests hold
+    // the API key, so a channel without a receiver must keep none.
+    std::size_t pending() const;
 
     friend bool operator==(const DaemonLink& a, const DaemonLink& b) { return a.senders_ == b.senders_; }
 

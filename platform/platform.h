@@ -7,4 +7,5 @@
 #include "platform/uuid.h"
 #include "platform/home.h"
 #include "platform/process.h"
+#include "platform/read_file.h"
 #include "platform/utf8.h"

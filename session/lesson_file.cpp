@@ -1,11 +1,8 @@
 #include "session/lesson_file.h"
 
-#include <cerrno>
-#include <fcntl.h>
-#include <unistd.h>
-
 #include "platform/atomic_file.h"
 #include "platform/os_error.h"
+#include "platform/read_file.h"
 #include "session/debug_text.h"
 #include "schema/utf8.h"
 #include "session/lenient_reader.h"
@@ -238,26 +235,16 @@ std::expected<LessonFile, LessonFileError> parse_lesson_file(std::string_view te
 }
 
 std::expected<LessonFile, LessonFileError> load_lesson_file(const std::filesystem::path& path) {
-    auto fail = [](int error_number) {
-        return std::unexpected(LessonFileError{LessonFileTransientRead{os_error_text(error_number)}});
+    auto transient = [](std::string message) {
+        return std::unexpected(LessonFileError{LessonFileTransientRead{std::move(message)}});
     };
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return fail(errno);
-    std::string text;
-    char buf[65536];
-    for (;;) {
-        ssize_t n = ::read(fd, buf, sizeof buf);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            int error_number = errno;
-            ::close(fd);
-            return fail(error_number);
-        }
-        if (n == 0) break;
-        text.append(buf, static_cast<std::size_t>(n));
-    }
-    ::close(fd);
-    return parse_lesson_file(text);
+    // A folder, pipe or device named like a lesson file is refused before
+    // any read, so the library scan never waits on one.
+    auto text = read_regular_file(path);
+    if (!text) return transient(os_error_text(text.error()));
+    // Bytes that are not UTF-8 mean the file could not be read as text.
+    if (!is_valid_utf8(*text)) return transient("stream did not contain valid UTF-8");
+    return parse_lesson_file(*text);
 }
 
 std::expected<std::filesystem::path, std::string> save_lesson_file(const LessonFile& file,

@@ -1,8 +1,6 @@
 #include "settings/endpoint_settings.h"
 
 #include <cerrno>
-#include <fstream>
-#include <iterator>
 #include <system_error>
 
 #include <fcntl.h>
@@ -12,6 +10,7 @@
 #include "platform/home.h"
 #include "platform/os_error.h"
 #include "platform/process.h"
+#include "platform/read_file.h"
 #include "schema/pretty_writer.h"
 #include "schema/text_reader.h"
 #include "schema/utf8.h"
@@ -28,14 +27,6 @@ Settings Settings::default_() {
 fs::path settings_path() { return home_folder() / ".tessaloom" / "settings.json"; }
 
 namespace {
-
-std::optional<std::string> read_whole_file(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) return std::nullopt;
-    return text;
-}
 
 // Creates the folder and its missing ancestors; a folder made here is
 // private to the user, since it will hold the API key. A failure reports
@@ -140,7 +131,9 @@ std::string settings_file_text(const Settings& s) {
 }
 
 Settings load_settings_from(const fs::path& file, const EnvLookup& env) {
-    if (auto text = read_whole_file(file); text && is_valid_utf8(*text)) {
+    // Whatever stands at the path (a folder, a pipe, a device, nothing) and
+    // cannot be read as a regular file simply means "no settings file".
+    if (auto text = read_regular_file(file); text && is_valid_utf8(*text)) {
         if (auto s = read_settings_text(*text)) return *s;
     }
     Settings s = Settings::default_();

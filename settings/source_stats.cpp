@@ -4,9 +4,10 @@
 #include <unicode/ustring.h>
 
 #include <array>
-#include <fstream>
 #include <istream>
 #include <system_error>
+
+#include "platform/read_file.h"
 
 namespace tessaloom {
 
@@ -174,6 +175,22 @@ std::optional<std::uint64_t> count_words(std::istream& in) {
     return counter.words();
 }
 
+std::optional<std::uint64_t> count_file_words(const std::filesystem::path& file) {
+    // The entry was a regular file when it was listed; by now it may be
+    // gone or replaced by a folder, a pipe or a device, none of which may
+    // hold the scan up.
+    auto fd = open_regular_file(file);
+    if (!fd) return std::nullopt;
+    WordCounter counter;
+    bool utf8 = true;
+    auto done = read_chunks(fd->get(), [&](std::string_view bytes) {
+        utf8 = counter.feed(bytes);
+        return utf8;
+    });
+    if (!done || !utf8 || !counter.finished_cleanly()) return std::nullopt;
+    return counter.words();
+}
+
 SourceStats scan_sources(std::string_view folder) {
     SourceStats stats;
     std::error_code ec;
@@ -185,9 +202,7 @@ SourceStats scan_sources(std::string_view folder) {
             ++stats.pdfs;
             continue;
         }
-        std::ifstream in(file, std::ios::binary);
-        if (!in.is_open()) continue;
-        if (auto words = count_words(in)) stats.words += *words;
+        if (auto words = count_file_words(file)) stats.words += *words;
     }
     return stats;
 }

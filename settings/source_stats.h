@@ -42,6 +42,11 @@ SourceStats scan_sources(std::string_view folder);
 // is never held whole. None when the bytes are not UTF-8 or reading fails.
 std::optional<std::uint64_t> count_words(std::istream& in);
 
+// The words of the regular file at `file`, read in chunks as above. None when
+// it cannot be read (gone, no access, not a regular file) or is not UTF-8;
+// never waits on a pipe or device standing under the file's name.
+std::optional<std::uint64_t> count_file_words(const std::filesystem::path& file);
+
 std::string summarize_sources(std::string_view folder);
 // The summary text for counts already taken.
 std::string summarize_source_stats(const SourceStats& stats);

@@ -32,6 +32,24 @@ struct RuntimeLink : std::enable_shared_from_this<RuntimeLink> {
     // UI thread: runs `job` now, or holds it while a handler runs; nothing
     // once the runtime is gone.
     void run(Job job);
+    // UI thread: the component whose code runs now (its render, effect,
+    // handler, task or timer), which owns the timers it starts; empty
+    // outside any component.
+    std::weak_ptr<void> owner;
+};
+
+// Makes `owner` the running component for as long as it lives.
+class OwnerScope {
+public:
+    OwnerScope(RuntimeLink& link, std::weak_ptr<void> owner)
+        : link_(link), prev_(std::exchange(link.owner, std::move(owner))) {}
+    ~OwnerScope() { link_.owner = std::move(prev_); }
+    OwnerScope(const OwnerScope&) = delete;
+    OwnerScope& operator=(const OwnerScope&) = delete;
+
+private:
+    RuntimeLink& link_;
+    std::weak_ptr<void> prev_;
 };
 
 struct TaskState {
@@ -43,6 +61,10 @@ struct TaskState {
     bool destroyed = false;
     // The coroutine lambda whose captures the frame refers to.
     std::shared_ptr<void> keep_alive;
+    // The component the task belongs to (use_future), if any.
+    std::weak_ptr<void> owner;
+    // The timer of the sleep it waits in, cancelled with the task.
+    std::optional<TimerId> timer;
 };
 // Resumes the task on the UI thread unless it was cancelled or has ended.
 void resume_task(const std::shared_ptr<TaskState>& st);

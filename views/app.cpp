@@ -7,6 +7,8 @@
 #include "views/escape_toast.h"
 #include "views/gate_mode_switch.h"
 #include "views/header.h"
+#include "views/library/library_overlay.h"
+#include "views/spa.h"
 #include "views/unicode_lower.h"
 
 namespace tessaloom::views {
@@ -34,12 +36,23 @@ namespace {
 
 // App's own state, created on its first render and kept for the whole run.
 struct AppState {
+  explicit AppState(LearnerSession learner) : learner_session(std::move(learner)) {}
+
   ui::Signal<Mode> mode{Mode::Author};
-  ui::Signal<LearnerSession> learner_session{new_learner_session(new_uuid_v7())};
+  ui::Signal<LearnerSession> learner_session;
   ui::Signal<LessonGenerationState> generation_state{GenerationReady{}};
   ui::Signal<bool> palette_open{false};
   ui::Signal<bool> toast_open{false};
   ui::Signal<bool> library_open{false};
+  // Filled by the player while it shows a lesson.
+  std::shared_ptr<SaveCommandSlot> save_command = std::make_shared<SaveCommandSlot>();
+
+  // Ctrl+S and the palette's save command do what the player's save button
+  // does, while there is one on screen; elsewhere nothing.
+  void save_lesson() const {
+    // A copy: the save may empty the slot while it runs.
+    if (auto run = save_command->run) run();
+  }
 
   void switch_mode(Mode target) const {
     LessonFile file;
@@ -68,7 +81,7 @@ struct AppState {
     switch (command) {
       case PaletteCommand::SwitchToAuthor: switch_mode(Mode::Author); break;
       case PaletteCommand::SwitchToLearner: switch_mode(Mode::Learner); break;
-      case PaletteCommand::SaveLesson: break;  // saving lives on the player's save button
+      case PaletteCommand::SaveLesson: save_lesson(); break;
       case PaletteCommand::OpenLibrary: library_open.set(true); break;
     }
   }
@@ -89,7 +102,7 @@ struct AppState {
         // Already open: leave it, so the folder is not scanned again.
         if (!library_open.peek()) library_open.set(true);
         break;
-      case KeyAction::Save:  // recognised, deliberately inert
+      case KeyAction::Save: save_lesson(); break;
       case KeyAction::None: break;
     }
   }
@@ -97,20 +110,23 @@ struct AppState {
 
 }  // namespace
 
-Node App([[maybe_unused]] const AppProps& p) {
-  auto& st = use_hook<std::shared_ptr<AppState>>([] { return std::make_shared<AppState>(); });
+Node App(const AppProps& p) {
+  auto& st = use_hook<std::shared_ptr<AppState>>([&] {
+    return std::make_shared<AppState>(p.learner_session ? *p.learner_session : new_learner_session(new_uuid_v7()));
+  });
   std::shared_ptr<const AppState> s = st;
 
   auto on_switch = use_callback<void(Mode)>([s](Mode target) { s->switch_mode(target); });
   auto abandon_answer = use_callback<void()>([s] { s->abandon_answer(); });
   auto close_escape_toast = use_callback<void()>([s] { s->toast_open.set(false); });
   auto run_palette_command = use_callback<void(PaletteCommand)>([s](PaletteCommand c) { s->run_palette_command(c); });
+  auto close_library = use_callback<void()>([s] { s->library_open.set(false); });
 
   const Mode mode = s->mode();
   Node main_area =
       mode == Mode::Author
-          // The author page comes here; until it exists the container stays empty.
-          ? Node()
+          ? component(SpaRoot, SpaRootProps{p.settings, p.settings_message, p.daemon_link, p.lesson_json,
+                                            p.daemon_status, p.dialogs, s->save_command})
           : el("div", {style("padding:2rem;text-align:center;color:#6c757d;")},
                {"Chế độ Học viên — đang tích hợp hoàn thiện (L4/L5)."});
 
@@ -123,8 +139,8 @@ Node App([[maybe_unused]] const AppProps& p) {
                 when(s->toast_open(), component(EscapeToast, EscapeToastProps{abandon_answer, close_escape_toast})),
                 el("div", {style("flex:1;overflow:hidden;")}, {std::move(main_area)}),
                 component(CommandPalette, CommandPaletteProps{s->palette_open, s->mode, run_palette_command}),
-                // The library overlay comes here while library_open holds.
-                when(s->library_open(), Node()),
+                when(s->library_open(),
+                     component(LibraryOverlay, LibraryOverlayProps{lessons_folder(), close_library})),
             });
 }
 

@@ -8,6 +8,7 @@
 #include "ipc/daemon_link.h"
 #include "ipc/daemon_status.h"
 #include "schema/json_value.h"
+#include "session/learner_session.h"
 #include "settings/endpoint_settings.h"
 #include "ui/ui.h"
 #include "views/command_palette.h"
@@ -25,6 +26,9 @@ struct AppProps {
   ui::Signal<std::optional<JsonValue>> lesson_json;
   ui::Signal<DaemonStatus> daemon_status;
   std::shared_ptr<const Dialogs> dialogs;
+  // The learner record App starts with; absent, a new one for a fresh
+  // lesson id. Tests set it to reach states only a learner view would make.
+  std::optional<LearnerSession> learner_session = std::nullopt;
   bool operator==(const AppProps&) const = default;
 };
 

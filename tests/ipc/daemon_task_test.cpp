@@ -1,10 +1,13 @@
+#include <condition_variable>
 #include <deque>
+#include <future>
 #include <functional>
 #include <thread>
 
 #include <gtest/gtest.h>
 
 #include "daemon_fixture.h"
+#include "tests/support/thread_state.h"
 
 namespace tessaloom {
 namespace {
@@ -72,6 +75,7 @@ TEST(DaemonTask, StartFailureEndsTheTaskAndDropsLaterRequests) {
     auto [link, requests] = make_daemon_link();
     Settings s = Settings::default_();
     s.python_path = "  /no/such/python ";
+    link.send(GenerateRequest{});  // queued before the start fails
     std::vector<Event> seen;
     daemon_task(std::move(requests), s,
                 DaemonTaskHooks{{}, [&](DaemonStatus st) { seen.emplace_back(std::move(st)); }, {}},
@@ -80,8 +84,63 @@ TEST(DaemonTask, StartFailureEndsTheTaskAndDropsLaterRequests) {
                                           "pipeline.daemon`: No such file or directory (os error 2)\n"
                                           "  python tried: /no/such/python\n"
                                           "  Run: bash scripts/check-python.sh"}}));
-    link.send(GenerateRequest{});  // dropped without effect
-    EXPECT_EQ(seen.size(), 1u);
+    EXPECT_EQ(link.pending(), 0u) << "the request queued before the failure is let go";
+    link.send(GenerateRequest{});
+    EXPECT_EQ(link.pending(), 0u) << "a request sent after the failure is dropped, not queued";
+}
+
+// Records what the task reports, on the task's own thread, and lets the
+// test wait for a given number of events.
+struct Waiter {
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::vector<Event> seen;
+
+    DaemonTaskHooks hooks() {
+        auto add = [this](Event e) {
+            {
+                std::lock_guard lock(mutex);
+                seen.push_back(std::move(e));
+            }
+            changed.notify_all();
+        };
+        return DaemonTaskHooks{{}, [add](DaemonStatus s) { add(std::move(s)); },
+                               [add](JsonValue v) { add(std::move(v)); }};
+    }
+    bool wait_for_count(std::size_t n) {
+        std::unique_lock lock(mutex);
+        return changed.wait_for(lock, std::chrono::seconds(30), [&] { return seen.size() >= n; });
+    }
+    std::vector<Event> events() {
+        std::lock_guard lock(mutex);
+        return seen;
+    }
+};
+
+TEST(DaemonTask, ARequestSentWhileTheTaskIdlesIsServed) {
+    ScriptedDaemon script({R"({"ready": true})", R"({"read": true})", out(R"({"type":"error","message":"served"})"),
+                           R"({"wait_eof": true})"});
+    auto [link, requests] = make_daemon_link();
+    Waiter waiter;
+    std::promise<pid_t> tid;
+    auto task_tid = tid.get_future();
+    std::thread task([&, tid = std::move(tid), rx = std::move(requests)]() mutable {
+        tid.set_value(testing::current_thread_id());
+        daemon_task(std::move(rx), settings_with_test_python(), waiter.hooks(), testing::link_context());
+    });
+    const pid_t task_id = task_tid.get();
+    const bool connected = waiter.wait_for_count(1);
+    // Once connected, the task's next sleep is its wait for a request.
+    const bool idle = connected && testing::wait_until_sleeping(task_id, std::chrono::seconds(10));
+    if (idle) link.send(GenerateRequest{});
+    const bool served = idle && waiter.wait_for_count(3);
+    link = DaemonLink{};  // ends the task, also one that missed the request
+    task.join();
+    ASSERT_TRUE(connected);
+    ASSERT_TRUE(idle) << "the task never went to wait for requests";
+    EXPECT_TRUE(served) << "the request did not wake the idle task";
+    EXPECT_EQ(waiter.events(),
+              (std::vector<Event>{DaemonStatus::Connected{}, P{"Connecting\u2026", 0, 1}, F{"served"}}));
 }
 
 TEST(DaemonLinkChannel, FifoAndClosing) {

@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include "daemon_fixture.h"
-#include "schema/text_reader.h"
 #include "tests/support/temp_dir.h"
 
 namespace tessaloom {
@@ -205,11 +204,10 @@ TEST(Replies, LineRules) {
 }
 
 TEST(Replies, NonJsonFailsWithTheReadersMessage) {
-    auto events = replies_to({out("oops")});
-    auto expected = read_json_value(std::string_view("oops"));
-    ASSERT_FALSE(expected);
-    EXPECT_EQ(events, (std::vector<Event>{kConnecting, F{expected.error().text()}}));
-    EXPECT_NE(expected.error().text().find("line 1 column"), std::string::npos);
+    EXPECT_EQ(replies_to({out("oops")}),
+              (std::vector<Event>{kConnecting, F{"expected value at line 1 column 1"}}));
+    EXPECT_EQ(replies_to({out(R"({"type":"progress",})")}),
+              (std::vector<Event>{kConnecting, F{"trailing comma at line 1 column 20"}}));
 }
 
 TEST(Replies, StaleLinesAnswerTheNextRequest) {
@@ -264,7 +262,11 @@ TEST(Replies, TheDaemonReceivesTheRequestLineAndOneLineFeed) {
         client->serve(request, rec.sink());
         EXPECT_EQ(rec.take(), (std::vector<Event>{kConnecting, F{"kept"}}));
     }
-    EXPECT_EQ(testing::read_all(got), request_line(request) + "\n");
+    EXPECT_EQ(testing::read_all(got),
+              "{\"type\":\"generate\",\"schema_version\":\"2.0\",\"topic_slug\":\"Phép nhân\","
+              "\"difficulty\":\"advanced\",\"source_material\":\"\",\"instruction_prompt\":\"two\\nlines\","
+              "\"target_language\":\"\",\"provider\":{\"base_url\":\"https://x/v1\",\"api_key\":\"key\","
+              "\"model\":\"m\"},\"rotation_count\":255,\"enabled_block_types\":[\"text\"]}\n");
 }
 
 TEST(Replies, TheRequestLineReachesTheDaemon) {

@@ -100,6 +100,36 @@ TEST_F(StandInDaemon, PoolSizeFollowsTheRequestWithDistinctIds) {
     }
 }
 
+// Variants are questions of the kinds the author enabled, taken in turn;
+// only when no answerable kind is enabled does a multiple-choice question
+// stand in for them.
+TEST_F(StandInDaemon, VariantKindsFollowTheEnabledAnswerableKinds) {
+    struct Case {
+        std::vector<std::string> enabled;
+        std::vector<std::string> variants;
+    };
+    const std::vector<Case> cases = {
+        {{"numeric_input"}, {"numeric_input", "numeric_input", "numeric_input", "numeric_input"}},
+        {{"text", "drag_order", "flashcard", "fill_in_blank"},
+         {"drag_order", "fill_in_blank", "drag_order", "fill_in_blank"}},
+        {{"match_pairs", "math_input", "multiple_choice"},
+         {"match_pairs", "math_input", "multiple_choice", "match_pairs"}},
+        {{"text", "flashcard", "slider_explore"},
+         {"multiple_choice", "multiple_choice", "multiple_choice", "multiple_choice"}},
+        {{}, {"multiple_choice", "multiple_choice", "multiple_choice", "multiple_choice"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.enabled.empty() ? std::string("none") : c.enabled.front());
+        auto lesson = read_lesson(generate(request(c.enabled, 4)));
+        ASSERT_TRUE(lesson) << lesson.error().text();
+        const Concept* concept_ = first_concept(*lesson);
+        ASSERT_NE(concept_, nullptr);
+        std::vector<std::string> seen;
+        for (const auto& r : concept_->rotation_pool) seen.emplace_back(r.question_block.tag());
+        EXPECT_EQ(seen, c.variants);
+    }
+}
+
 TEST_F(StandInDaemon, DeterministicAndSilentAboutTheRequest) {
     auto r = request(std::vector<std::string>{"flashcard"}, 3);
     JsonValue lesson = generate(r);

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "platform/atomic_file.h"
+#include "tests/support/child.h"
 #include "tests/support/temp_dir.h"
 
 namespace tessaloom {
@@ -85,16 +86,22 @@ TEST_F(AtomicFile, FolderThatCannotBeCreatedIsAnOsError) {
     EXPECT_EQ(read_all(dir_ / "file"), "x");
 }
 
+// Root writes anywhere, so under root the replace runs as "nobody".
 TEST_F(AtomicFile, UnwritableFolderNamesTheTemporaryPath) {
-    if (geteuid() == 0) GTEST_SKIP() << "root writes anywhere";
+    const auto read_only = fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                           fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec;
+    fs::permissions(dir_, read_only, fs::perm_options::add);
     fs::path ro = dir_ / "ro";
     fs::create_directory(ro);
-    fs::permissions(ro, fs::perms::owner_read | fs::perms::owner_exec);
-    auto r = atomic_replace_file(ro / "l.json", "x");
+    fs::permissions(ro, read_only);
+    auto msg = testing::run_unprivileged([&] {
+        auto r = atomic_replace_file(ro / "l.json", "x");
+        return r ? std::string("ok") : r.error();
+    });
     fs::permissions(ro, fs::perms::owner_all);
-    ASSERT_FALSE(r);
-    EXPECT_TRUE(r.error().starts_with("Permission denied (os error 13) at path \"" + (ro / ".tmp").string()))
-        << r.error();
+    ASSERT_TRUE(msg.has_value()) << "could not run as an unprivileged user";
+    EXPECT_TRUE(msg->starts_with("Permission denied (os error 13) at path \"" + (ro / ".tmp").string())) << *msg;
+    EXPECT_EQ(names_in(ro), std::vector<std::string>{});
 }
 
 // Runs atomic_replace_file in a forked child after `limit` has restricted

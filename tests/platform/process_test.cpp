@@ -11,6 +11,7 @@
 
 #include "platform/home.h"
 #include "platform/process.h"
+#include "tests/support/scoped_env.h"
 #include "tests/support/temp_dir.h"
 
 namespace tessaloom {
@@ -145,9 +146,9 @@ TEST(WaitProcessFor, KillsAChildThatDoesNotEnd) {
 }
 
 TEST(HomeFolder, FromHomeVariableThenPasswordDatabase) {
-    ::setenv("HOME", "/some/home", 1);
+    testing::ScopedEnv home("HOME", "/some/home");
     EXPECT_EQ(home_folder(), fs::path("/some/home"));
-    ::setenv("HOME", "", 1);
+    testing::ScopedEnv empty("HOME", "");
     auto known = known_home_folder();
     ASSERT_TRUE(known) << "the password database knows the user";
     EXPECT_FALSE(known->empty());

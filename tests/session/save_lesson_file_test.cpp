@@ -5,6 +5,8 @@
 #include <fstream>
 #include <random>
 #include <sstream>
+#include <poll.h>
+#include <sys/inotify.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -78,36 +80,58 @@ TEST_F(SaveLessonFile, FailedMoveLeavesTheOldContentAndNoTemporaryFile) {
 }
 
 // A child saves two lessons over one file, again and again, and is killed at
-// a random moment. Whatever moment that is, the file holds one of the two
-// lessons whole; any leftover temporary file is never a ".json" file.
+// a random moment soon after one of its temporary files appears. Whatever
+// moment that is, the file holds one of the two lessons whole; a temporary
+// file left behind is never a ".json" file. Only kills that cut a save
+// (leaving its temporary file behind) test the replace, so the rounds go on
+// until enough of them did.
 TEST_F(SaveLessonFile, KilledSaverNeverLeavesAPartialFile) {
     const fs::path dest = dir_ / "lesson.json";
     const LessonFile a = file_titled("A", 64 * 1024), b = file_titled("B", 48 * 1024);
     const std::string text_a = lesson_file_to_json(a), text_b = lesson_file_to_json(b);
     ASSERT_TRUE(save_lesson_file(a, dest));
     std::mt19937 rng(12345);
-    int kills_mid_run = 0;
-    for (int round = 0; round < 30; ++round) {
+    constexpr int kWanted = 10;
+    int kills_cutting_a_save = 0;
+    for (int round = 0; round < 1000 && kills_cutting_a_save < kWanted; ++round) {
+        // Serialising takes most of a save's time; the kill aims at the
+        // short stretch from the temporary file's creation to the rename.
+        const int watch = inotify_init1(IN_CLOEXEC);
+        ASSERT_GE(watch, 0);
+        ASSERT_GE(inotify_add_watch(watch, dir_.c_str(), IN_CREATE), 0);
         pid_t pid = fork();
         ASSERT_GE(pid, 0);
         if (pid == 0) {
             for (int i = 0;; ++i)
                 if (!save_lesson_file(i % 2 ? a : b, dest)) _exit(1);
         }
-        std::this_thread::sleep_for(std::chrono::microseconds(rng() % 4000));
+        // A saver that fails before making a file is caught by the status below.
+        pollfd ready{watch, POLLIN, 0};
+        if (poll(&ready, 1, 30'000) == 1) {
+            alignas(inotify_event) char events[4096];
+            (void)!read(watch, events, sizeof events);
+        }
+        close(watch);
+        std::this_thread::sleep_for(std::chrono::microseconds(rng() % 1000));
         kill(pid, SIGKILL);
         int status = 0;
         ASSERT_EQ(waitpid(pid, &status, 0), pid);
-        kills_mid_run += WIFSIGNALED(status);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "round " << round << ": the saver failed on its own";
         const std::string bytes = read_all(dest);
         EXPECT_TRUE(bytes == text_a || bytes == text_b) << "round " << round << ": " << bytes.size() << " bytes";
         auto loaded = load_lesson_file(dest);
         ASSERT_TRUE(loaded) << "round " << round << ": " << to_string(loaded.error());
         EXPECT_TRUE(*loaded == a || *loaded == b) << "round " << round;
-        for (const auto& name : names_in(dir_))
-            EXPECT_TRUE(name == "lesson.json" || !name.ends_with(".json")) << name;
+        bool cut = false;
+        for (const auto& name : names_in(dir_)) {
+            if (name == "lesson.json") continue;
+            EXPECT_FALSE(name.ends_with(".json")) << name;
+            cut = true;
+            fs::remove(dir_ / name);  // so that a later round only sees its own
+        }
+        kills_cutting_a_save += cut;
     }
-    EXPECT_EQ(kills_mid_run, 30);
+    EXPECT_EQ(kills_cutting_a_save, kWanted) << "too few kills landed inside a save";
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/process.h"
 #include "settings/settings.h"
 #include "tests/support/temp_dir.h"
 
@@ -165,9 +166,13 @@ TEST(ResolvePython, ProbesTheProgramPath) {
         SCOPED_TRACE("a probe that never answers counts as unusable");
         Stage s;
         s.dir.script("hang/python", kHang);
+        s.env["PATH"] = s.p("hang");
+        // Whatever the time limit, this probe never answers within it.
+        EXPECT_FALSE(python_is_usable(s.p("hang/python"), s.ctx(200ms)));
         s.dir.script("good/python3", kGood);
         s.env["PATH"] = s.p("hang") + ":" + s.p("good");
-        EXPECT_EQ(resolve_python(with_python(std::nullopt), s.ctx(200ms)), s.p("good/python3"));
+        // A limit no loaded machine misses for a script that exits at once.
+        EXPECT_EQ(resolve_python(with_python(std::nullopt), s.ctx(3'000ms)), s.p("good/python3"));
     }
 }
 
@@ -186,7 +191,26 @@ TEST(PythonIsUsable, Rules) {
     EXPECT_FALSE(python_is_usable("missing", ctx));
     EXPECT_FALSE(python_is_usable("   ", ctx));
     EXPECT_FALSE(python_is_usable(s.p("WindowsApps/good"), ctx));
-    EXPECT_EQ(kPythonProbeScript.size(), 61u);
+}
+
+// The probe script itself, run by a real interpreter that is told it is of
+// another version: only 3.12 and later pass.
+TEST(PythonIsUsable, TheProbeScriptAcceptsPython312AndLater) {
+    const char* python = "/usr/bin/python3";
+    if (!fs::exists(python)) GTEST_SKIP() << "no Python at " << python;
+    const std::pair<const char*, int> cases[] = {
+        {"(2, 7, 18)", 1}, {"(3, 11, 9)", 1}, {"(3, 12, 0)", 0}, {"(3, 13, 1)", 0}, {"(4, 0, 0)", 0},
+    };
+    for (const auto& [version, code] : cases) {
+        SCOPED_TRACE(version);
+        ProcessSpec cmd;
+        cmd.program = python;
+        cmd.args = {"-c", "import sys; sys.version_info = " + std::string(version) + "; exec(sys.argv[1])",
+                    std::string(kPythonProbeScript)};
+        auto child = spawn_process(cmd);
+        ASSERT_TRUE(child);
+        EXPECT_EQ(wait_process(child->pid), code);
+    }
 }
 
 TEST(FindProjectRoot, VariableThenWalkingUp) {

@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include "settings/settings.h"
+#include "tests/support/child.h"
+#include "tests/support/scoped_env.h"
 #include "tests/support/temp_dir.h"
 
 namespace tessaloom {
@@ -141,14 +143,19 @@ TEST(SaveSettings, ReportsTheSystemMessageAndKeepsTheOldFile) {
     fs::path file = dir.path() / ".tessaloom" / "settings.json";
     Settings old{"b", "k", "m", std::nullopt};
     ASSERT_TRUE(save_settings_to(file, old));
-    if (::geteuid() != 0) {  // root writes through any mode
-        fs::permissions(file.parent_path(), fs::perms::owner_read | fs::perms::owner_exec);
-        auto denied = save_settings_to(file, Settings::default_());
-        fs::permissions(file.parent_path(), fs::perms::owner_all);
-        ASSERT_FALSE(denied);
-        EXPECT_EQ(denied.error(), "Permission denied (os error 13)");
-        EXPECT_EQ(load_settings_from(file, {}), old);
-    }
+    // A folder nobody may write to; under root the save runs as "nobody",
+    // since root writes through any mode.
+    const auto read_only = fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                           fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec;
+    fs::permissions(dir.path(), read_only, fs::perm_options::add);
+    fs::permissions(file.parent_path(), read_only);
+    auto denied = testing::run_unprivileged([&] {
+        auto r = save_settings_to(file, Settings::default_());
+        return r ? std::string("saved") : r.error();
+    });
+    fs::permissions(file.parent_path(), fs::perms::owner_all);
+    EXPECT_EQ(denied, "Permission denied (os error 13)");
+    EXPECT_EQ(load_settings_from(file, {}), old);
 }
 
 TEST(SettingsPath, WithoutAHomeTheWorkingFolderTakesItsPlace) {
@@ -167,12 +174,11 @@ TEST(SettingsPath, WithoutAHomeTheWorkingFolderTakesItsPlace) {
 
 TEST(SettingsPath, LivesInTheHomeFolder) {
     TempDir dir;
-    ::setenv("HOME", dir.path().c_str(), 1);
+    testing::ScopedEnv home("HOME", dir.path().string());
     EXPECT_EQ(settings_path(), dir.path() / ".tessaloom" / "settings.json");
     ASSERT_TRUE(save_settings(Settings{"b", "k", "m", std::nullopt}));
-    ::setenv("LLM_MODEL", "ignored", 1);
+    testing::ScopedEnv model("LLM_MODEL", "ignored");
     EXPECT_EQ(load_settings(), (Settings{"b", "k", "m", std::nullopt}));
-    ::unsetenv("LLM_MODEL");
 }
 
 }  // namespace

@@ -4,7 +4,9 @@
 
 #include <cstdlib>
 
+#include "library_fixtures.h"
 #include "page.h"
+#include "tests/support/temp_dir.h"
 
 namespace tessaloom::views {
 namespace {
@@ -25,7 +27,8 @@ struct AppPage : Page {
                  ui::Signal<std::optional<JsonValue>>(std::nullopt),
                  ui::Signal<DaemonStatus>(DaemonStatus{DaemonStatus::Starting{}}),
                  std::make_shared<Dialogs>()};
-  AppPage() {
+  explicit AppPage(std::optional<LearnerSession> learner = std::nullopt) {
+    props.learner_session = std::move(learner);
     rt.mount(ui::component(App, props));
     settle();
   }
@@ -71,12 +74,13 @@ TEST(App, StartState) {
   EXPECT_FALSE(pg.has("escape-toast"));
   EXPECT_FALSE(pg.palette_open());
   EXPECT_FALSE(pg.has("library-overlay-backdrop"));
-  // Header, then the main area: an empty container until the author page lands.
+  // Header, then the main area holding the author page (two sheets and the page).
   const auto children = pg.doc.children(root);
   ASSERT_EQ(children.size(), 2u);
   EXPECT_EQ(pg.doc.attr(children[0], "id"), "header-tab-bar");
   EXPECT_EQ(pg.doc.attr(children[1], "style"), "flex:1;overflow:hidden;");
-  EXPECT_TRUE(pg.doc.children(children[1]).empty());
+  EXPECT_EQ(pg.doc.children(children[1]).size(), 3u);
+  EXPECT_TRUE(pg.has("live"));
   EXPECT_TRUE(pg.doc.listens(root, "keydown"));
   EXPECT_FALSE(pg.props.lesson_json.peek().has_value());
   EXPECT_EQ(pg.props.daemon_status.peek(), DaemonStatus{DaemonStatus::Starting{}});
@@ -226,13 +230,14 @@ TEST(App, PaletteCommandsActOnTheApp) {
 
 TEST(App, ClosingThroughTheKeyboardKeepsTheQuery) {
   AppPage pg;
+  const auto page_buttons = pg.doc.by_tag("button").size();
   pg.press("k", kCtrl);
   pg.doc.input(pg.doc.get("command-palette-input"), "THƯ");
   pg.settle();
   pg.press("Escape");
   pg.press("k", kCtrl);
   EXPECT_EQ(pg.doc.value(pg.doc.get("command-palette-input")), "THƯ");
-  EXPECT_EQ(pg.doc.by_tag("button").size(), 3u);  // two tabs and the one row left
+  EXPECT_EQ(pg.doc.by_tag("button").size(), page_buttons + 1);  // the one row left
   pg.press("k", kCtrl);
   pg.press("k", kCtrl);
   EXPECT_EQ(pg.doc.value(pg.doc.get("command-palette-input")), "THƯ");
@@ -251,6 +256,117 @@ TEST(App, LessonsFolderIsUnderTheHomeFolder) {
   EXPECT_EQ(lessons_folder(), std::filesystem::path("/home/someone/.tessaloom/lessons"));
   if (old) ::setenv("HOME", saved.c_str(), 1);
   else ::unsetenv("HOME");
+}
+
+}  // namespace
+}  // namespace tessaloom::views
+
+namespace tessaloom::views {
+namespace {
+
+constexpr KeyMods kCtrlKey{.ctrl = true};
+
+// A learner record with an answer in progress: two attempts at one block,
+// only the first of them a first attempt, and the cursor past both.
+LearnerSession answer_in_progress() {
+  LearnerSession s = new_learner_session(Uuid{});
+  s.attempts.push_back(BlockAttempt{"b1", UtcDateTime{}, false, true, "1", std::nullopt, 0});
+  s.attempts.push_back(BlockAttempt{"b1", UtcDateTime{}, true, false, "2", std::nullopt, 0});
+  s.cursor = 2;
+  return s;
+}
+
+TEST(App, LeavingTheLearnerModeMidAnswerIsBlockedWithTheToast) {
+  AppPage pg(answer_in_progress());
+  pg.press("l", kCtrlKey);
+  ASSERT_EQ(pg.mode(), Mode::Learner);
+  EXPECT_FALSE(pg.has("escape-toast"));
+
+  // Every way back to the author page is blocked and shows the toast.
+  pg.press("e", kCtrlKey);
+  EXPECT_EQ(pg.mode(), Mode::Learner);
+  EXPECT_TRUE(pg.has("escape-toast"));
+  EXPECT_EQ(pg.doc.text_content(pg.doc.get("escape-toast-abandon")), "Bỏ qua câu trả lời & chỉnh sửa");
+  pg.doc.click(pg.only("✕"));
+  pg.settle();
+  EXPECT_FALSE(pg.has("escape-toast"));
+  EXPECT_EQ(pg.mode(), Mode::Learner) << "closing the toast keeps the learner mode";
+  pg.click("tab-author");
+  EXPECT_EQ(pg.mode(), Mode::Learner);
+  EXPECT_TRUE(pg.has("escape-toast"));
+  pg.doc.click(pg.only("✕"));
+  pg.settle();
+  pg.press("k", kCtrlKey);
+  pg.doc.click(pg.only("Chuyển sang chế độ Tác giả"));
+  pg.settle();
+  EXPECT_EQ(pg.mode(), Mode::Learner);
+  EXPECT_TRUE(pg.has("escape-toast"));
+
+  // Abandoning drops the answer in progress and goes to the author page.
+  pg.click("escape-toast-abandon");
+  EXPECT_EQ(pg.mode(), Mode::Author);
+  EXPECT_FALSE(pg.has("escape-toast"));
+  // With the answer dropped, leaving the learner mode is allowed again.
+  pg.press("l", kCtrlKey);
+  pg.press("e", kCtrlKey);
+  EXPECT_EQ(pg.mode(), Mode::Author);
+  EXPECT_FALSE(pg.has("escape-toast"));
+}
+
+TEST(App, LeavingTheLearnerModeWithoutAnAnswerInProgressIsAllowed) {
+  LearnerSession finished = answer_in_progress();
+  finished.cursor = 1;  // as many first attempts as the cursor
+  AppPage pg(finished);
+  pg.press("l", kCtrlKey);
+  pg.press("e", kCtrlKey);
+  EXPECT_EQ(pg.mode(), Mode::Author);
+  EXPECT_FALSE(pg.has("escape-toast"));
+}
+
+// Points HOME at a folder for the life of the guard.
+class HomeAt {
+ public:
+  explicit HomeAt(const std::filesystem::path& home) {
+    if (const char* old = std::getenv("HOME")) saved_ = old;
+    ::setenv("HOME", home.c_str(), 1);
+  }
+  ~HomeAt() {
+    if (saved_) ::setenv("HOME", saved_->c_str(), 1);
+    else ::unsetenv("HOME");
+  }
+
+ private:
+  std::optional<std::string> saved_;
+};
+
+TEST(App, CtrlOListsTheLessonsFolderOfTheHome) {
+  tessaloom::testing::TempDir home;
+  HomeAt at(home.path());
+  home.write(".tessaloom/lessons/a.json", testing::lesson_file_text("Số học"));
+  home.write(".tessaloom/lessons/broken.json", "{");
+  AppPage pg;
+  // Posted work only, so that the scan waits on the pool.
+  const auto press_ctrl_o = [&] {
+    pg.doc.keydown(pg.app_root(), "o", kCtrlKey);
+    pg.sched.run_pending();
+  };
+  press_ctrl_o();
+  ASSERT_TRUE(pg.has("library-overlay-backdrop"));
+  EXPECT_EQ(pg.sched.pending_blocking(), 1u);
+  pg.sched.run_blocking_jobs();
+  pg.settle();
+  ASSERT_EQ(pg.doc.by_class("library-row").size(), 1u);
+  EXPECT_EQ(pg.child_texts(pg.doc.by_class("library-row").front()).front(), "Số học");
+  EXPECT_EQ(pg.doc.by_text("2 bài học").size(), 1u);
+  press_ctrl_o();
+  EXPECT_EQ(pg.sched.pending_blocking(), 0u) << "already open: no second scan";
+  EXPECT_EQ(pg.doc.by_class("library-row").size(), 1u);
+  // Escape typed in the filter field reaches App and closes the library.
+  pg.press_in(pg.doc.get("library-filter-input"), "Escape", {});
+  EXPECT_FALSE(pg.has("library-overlay-backdrop"));
+  pg.press("o", kCtrlKey);
+  pg.click("library-overlay-close");
+  EXPECT_FALSE(pg.has("library-overlay-backdrop"));
 }
 
 }  // namespace

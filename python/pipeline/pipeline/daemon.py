@@ -20,6 +20,7 @@ starting with "#" are skipped):
     {"read": true}                     take one request line (end of input: exit 0)
     {"lesson": true}                   the lesson line for the last request taken
     {"close_stdin": true}              close standard input
+    {"close_stdout": true}             close standard output (stderr stays open)
     {"wait_eof": true}                 read standard input to its end
     {"exit": N}                        end at once with exit code N
 
@@ -48,6 +49,16 @@ ALL_KINDS = (
     "drag_order",
     "slider_explore",
     "reveal_ladder",
+    "match_pairs",
+)
+
+# The kinds a learner answers; concept variants are made of these only.
+ANSWERABLE_KINDS = (
+    "multiple_choice",
+    "numeric_input",
+    "math_input",
+    "fill_in_blank",
+    "drag_order",
     "match_pairs",
 )
 
@@ -177,13 +188,28 @@ def _block(kind, block_id, topic):
     return base
 
 
-def _concept(lesson_id, topic, count):
+def _variant_kinds(kinds):
+    """The answerable kinds the request enables, in the request's order; a
+    multiple-choice question when it enables none, so a concept can still be
+    practised."""
+    answerable = [kind for kind in kinds if kind in ANSWERABLE_KINDS]
+    return answerable or ["multiple_choice"]
+
+
+def _concept(lesson_id, topic, count, kinds):
     concept_id = f"{lesson_id}-concept"
+    variant_kinds = _variant_kinds(kinds)
     pool = []
     for i in range(count):
         rotation_id = f"{concept_id}-rotation-{i + 1}"
-        question = _block("multiple_choice", f"{rotation_id}-question", topic)
-        question["prompt"] = f"Variant {i + 1}: which statement about {topic} is true?"
+        kind = variant_kinds[i % len(variant_kinds)]
+        question = _block(kind, f"{rotation_id}-question", topic)
+        if kind == "multiple_choice":
+            question["prompt"] = f"Variant {i + 1}: which statement about {topic} is true?"
+        elif kind == "fill_in_blank":
+            question["template"] = f"Variant {i + 1}: {question['template']}"
+        else:
+            question["prompt"] = f"Variant {i + 1}: {question['prompt']}"
         pool.append(
             {
                 "id": rotation_id,
@@ -231,7 +257,7 @@ def build_lesson(request):
             "title": f"Introduction: {topic}",
             "blocks": [_block("text", f"{lesson_id}-intro", topic)],
             "advance_on": "manual",
-            "concept": _concept(lesson_id, topic, count),
+            "concept": _concept(lesson_id, topic, count, kinds),
         }
     ]
     for n, kind in enumerate(kinds, start=2):
@@ -352,6 +378,9 @@ def run_script(path):
         elif action.get("close_stdin"):
             sys.stdin.close()
             os.close(0)
+        elif action.get("close_stdout"):
+            sys.stdout.flush()
+            os.close(1)
         elif action.get("wait_eof"):
             while sys.stdin.buffer.read(65536):
                 pass

@@ -1,0 +1,32 @@
+#pragma once
+// Changing an environment variable for the length of a test.
+
+#include <cstdlib>
+#include <optional>
+#include <string>
+
+namespace tessaloom::testing {
+
+// Sets (or, given no value, removes) the variable; the destructor puts back
+// what was there before, so later tests in the same process see the
+// environment they started with.
+class ScopedEnv {
+public:
+    ScopedEnv(std::string name, const std::optional<std::string>& value) : name_(std::move(name)) {
+        if (const char* old = std::getenv(name_.c_str())) old_ = old;
+        if (value) ::setenv(name_.c_str(), value->c_str(), 1);
+        else ::unsetenv(name_.c_str());
+    }
+    ~ScopedEnv() {
+        if (old_) ::setenv(name_.c_str(), old_->c_str(), 1);
+        else ::unsetenv(name_.c_str());
+    }
+    ScopedEnv(const ScopedEnv&) = delete;
+    ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+private:
+    std::string name_;
+    std::optional<std::string> old_;
+};
+
+}  // namespace tessaloom::testing

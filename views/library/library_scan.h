@@ -1,0 +1,37 @@
+#pragma once
+// Reading the lessons folder: one row per lesson file, readable or not.
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "platform/clock.h"
+#include "session/lesson_file.h"
+
+namespace tessaloom::views {
+
+// One lesson file that loaded.
+struct LibraryEntry {
+    std::filesystem::path path;  // as listed from the folder
+    std::string title;           // the lesson document's title
+    UtcDateTime modified;        // the Unix epoch when the metadata could not be read
+    friend bool operator==(const LibraryEntry&, const LibraryEntry&) = default;
+};
+
+// One item of a scan: a readable file or the reason a file did not load.
+using LibraryItem = std::variant<LibraryEntry, LessonFileError>;
+// The items in the order they arose.
+using LibraryScan = std::vector<LibraryItem>;
+
+// Lists `folder` (one level) and loads every file whose extension is exactly
+// "json". Blocking. Never throws: a folder that cannot be listed gives one
+// TransientRead item, and every other failure becomes the item of the file
+// it happened to.
+LibraryScan scan_library(std::filesystem::path folder) noexcept;
+
+// Whether a file name's extension is exactly "json": the text after the last
+// dot, where a name whose only dot is its first character has none.
+bool has_json_extension(std::string_view file_name);
+
+}  // namespace tessaloom::views
