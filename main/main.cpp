@@ -25,6 +25,6 @@ std::shared_ptr<const views::Dialogs> native_dialogs(GtkWindow* parent) {
 int main() {
   shell::launch([](const shell::LaunchContext& ctx) {
     if (auto fixture = e2e_fixture_root()) return *fixture;
-    return ui::component(Root, RootProps{native_dialogs(ctx.window)});
+    return ui::component(Root, RootProps{native_dialogs(ctx.window), ctx.after_first_paint});
   });
 }

@@ -27,7 +27,14 @@ Node Root(const RootProps& p) {
           lesson_json.with_mut([&](std::optional<JsonValue>& slot) { slot.emplace(std::move(v)); });
         },
     };
-    start_daemon_task(std::move(receiver), settings.peek(), std::move(hooks));
+    // Starting the interpreter competes with the window's first page for the
+    // machine, so it waits for that page; requests sent meanwhile queue.
+    auto start = [receiver = std::make_shared<DaemonLinkReceiver>(std::move(receiver)), settings,
+                  hooks = std::move(hooks)]() mutable {
+      start_daemon_task(std::move(*receiver), settings.peek(), std::move(hooks));
+    };
+    if (p.defer_startup) (*p.defer_startup)(std::move(start));
+    else start();
     return sender;
   });
 

@@ -12,11 +12,25 @@ cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTESSALOOM_BENCH
 cmake --build build -j"$jobs"
 ctest --test-dir build --output-on-failure -j"$jobs"
 
-echo "== unit tests under ASan + UBSan"
-cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTESSALOOM_SANITIZE=ON -DTESSALOOM_GUI=OFF >/dev/null
+echo "== unit tests under ASan + UBSan (the window's code included, on a display of their own)"
+cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTESSALOOM_SANITIZE=ON -DTESSALOOM_GUI=ON >/dev/null
 cmake --build build-asan -j"$jobs"
-ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+# Xvfb picks a free display and writes its number once it accepts clients.
+xvfb_log=$(mktemp)
+exec {display_fd}<> <(:)
+Xvfb -displayfd "$display_fd" -screen 0 1280x900x24 -nolisten tcp >"$xvfb_log" 2>&1 &
+xvfb_pid=$!
+trap 'kill "$xvfb_pid" 2>/dev/null || true; rm -f "$xvfb_log"' EXIT
+display=""
+read -r -t 30 -u "$display_fd" display || true
+exec {display_fd}<&-
+[ -n "$display" ] || { echo "Xvfb did not start" >&2; cat "$xvfb_log" >&2; exit 1; }
+DISPLAY=":$display" ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir build-asan --output-on-failure -j"$jobs"
+kill "$xvfb_pid" 2>/dev/null || true
+wait "$xvfb_pid" 2>/dev/null || true
+trap - EXIT
+rm -f "$xvfb_log"
 
 echo "== threaded parts under ThreadSanitizer"
 # Only the tests of code that runs on more than one thread: the daemon

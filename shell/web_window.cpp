@@ -87,10 +87,13 @@ void on_script_message(WebKitUserContentManager*, WebKitJavascriptResult* result
     if (s.hooks.on_ready) s.hooks.on_ready();
     flush_pending(s);
   } else if (msg == R"({"kind":"painted"})") {
-    if (s.startup_probe && !s.first_paint_reported) {
+    if (!s.first_paint_reported) {
       s.first_paint_reported = true;
-      std::fprintf(stderr, "tessaloom: first page painted\n");
-      std::fflush(stderr);
+      if (s.startup_probe) {
+        std::fprintf(stderr, "tessaloom: first page painted\n");
+        std::fflush(stderr);
+      }
+      if (s.hooks.on_first_paint) s.hooks.on_first_paint();
     }
   } else {
     // Counted before it is handled: the edits the handler causes already

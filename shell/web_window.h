@@ -18,6 +18,8 @@ struct WebWindowHooks {
   std::function<void(std::string_view)> on_event;
   // The window was closed.
   std::function<void()> on_closed;
+  // The first page has been painted (once per window).
+  std::function<void()> on_first_paint;
   // The web process died and an empty app page is loading in its place:
   // everything the page showed must be sent again (edit lists sent from
   // here on are held until the new bridge runs, after this one).

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -30,12 +31,12 @@ struct Shape {
     std::vector<std::string> rows;
     bool flag = false;
 };
-Signal<Shape>* shape_signal = nullptr;
+std::optional<Signal<Shape>> shape_signal;  // the mounted editor's, set while it renders
 
 Node Editor() {
     auto shape = use_signal(Shape{{"a", "b", "c"}, false});
     auto name = use_signal(std::string("start"));
-    shape_signal = &shape;
+    shape_signal = shape;
     const Shape s = shape();
     std::vector<Node> rows;
     for (const auto& r : s.rows) {
@@ -91,7 +92,8 @@ TEST(PageMirror, RebuildsThePageItFollowedAfterEveryKindOfChange) {
         SCOPED_TRACE(doc.page.html());
         expect_same_page(doc.page, rebuilt);
     }
-    ASSERT_TRUE(doc.page.errors().empty()) << doc.page.errors().front();
+    EXPECT_TRUE(doc.page.errors().empty()) << doc.page.errors().front();
+    shape_signal.reset();
 }
 
 TEST(PageMirror, KeepsWhatThePageReportedOfItsFields) {

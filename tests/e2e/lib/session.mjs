@@ -291,14 +291,26 @@ function programPid(servicePid) {
   throw new Error('the driven program was not found');
 }
 
-// The page content's origin on the X screen, for real pointer input.
+// The page content's origin on the X screen, for real pointer input: the
+// program's largest visible window (a finished drag may leave its small
+// drag-image window behind).
 export function viewportOnScreen(session) {
   const pid = programOf(session);
   const ids = execFileSync('xdotool', ['search', '--onlyvisible', '--pid', String(pid)]).toString().trim().split('\n');
-  const geometry = execFileSync('xdotool', ['getwindowgeometry', '--shell', ids[ids.length - 1]]).toString();
-  const x = Number(/X=(\d+)/.exec(geometry)[1]);
-  const y = Number(/Y=(\d+)/.exec(geometry)[1]);
-  return { x, y };
+  let best = null;
+  for (const id of ids) {
+    let geometry;
+    try {
+      geometry = execFileSync('xdotool', ['getwindowgeometry', '--shell', id]).toString();
+    } catch {
+      continue; // gone meanwhile
+    }
+    const field = (name) => Number((new RegExp(`${name}=(-?\\d+)`).exec(geometry) ?? [])[1]);
+    const w = { x: field('X'), y: field('Y'), area: field('WIDTH') * field('HEIGHT') };
+    if (Number.isFinite(w.x) && Number.isFinite(w.y) && Number.isFinite(w.area) && (best === null || w.area > best.area)) best = w;
+  }
+  if (best === null) throw new Error('no visible window of the program');
+  return { x: best.x, y: best.y };
 }
 
 export function xdotool(...args) {

@@ -78,3 +78,17 @@ test('dragging a row with the real pointer delivers its drop', async () => {
   }
   await eventually(async () => assert.equal(await textOf('fixture-drop-status'), 'row-a -> row-c'));
 });
+
+test('a click that arrives while a handler runs a dialog waits until the handler returns', async () => {
+  const origin = viewportOnScreen(session);
+  const centre = async (id) => {
+    const r = await driver.findElement(By.id(id)).getRect();
+    return { x: Math.round(origin.x + r.x + r.width / 2), y: Math.round(origin.y + r.y + r.height / 2) };
+  };
+  const dialog = await centre('fixture-dialog');
+  const ping = await centre('fixture-ping');
+  // Both clicks in one go, with the real pointer: the second reaches the
+  // program while the first one's handler is still in its nested loop.
+  xdotool('mousemove', dialog.x, dialog.y, 'click', 1, 'mousemove', ping.x, ping.y, 'click', 1);
+  await eventually(async () => assert.equal(await textOf('fixture-dialog-log'), 'open closed ping'));
+});
