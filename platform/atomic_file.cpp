@@ -1,6 +1,7 @@
 #include "platform/atomic_file.h"
 
 #include <array>
+#include <atomic>
 #include <cerrno>
 #include <cstddef>
 #include <fcntl.h>
@@ -35,7 +36,8 @@ std::string random_name_part() {
     if (!fill_os_random(std::as_writable_bytes(std::span(raw)))) {
         // Without the random source the name is still unique enough to try:
         // O_EXCL catches any clash and the caller tries again.
-        static unsigned counter = 0;
+        // Saves may run on several worker threads at once.
+        static std::atomic<unsigned> counter = 0;
         unsigned seed = static_cast<unsigned>(getpid()) * 2654435761u + ++counter * 40503u;
         for (auto& b : raw) b = static_cast<unsigned char>((seed = seed * 1103515245u + 12345u) >> 8);
     }
