@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what the tests need, builds everything and runs every test:
 # the unit tests, the same tests under AddressSanitizer + UndefinedBehaviorSanitizer,
-# the fuzz targets for a bounded time, and the end-to-end tests of the window.
+# the threaded parts' tests under ThreadSanitizer, the fuzz targets for a bounded time, and the end-to-end tests of the window.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh test
@@ -17,6 +17,21 @@ cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTESSALOOM_SANITIZE=
 cmake --build build-asan -j"$jobs"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir build-asan --output-on-failure -j"$jobs"
+
+echo "== threaded parts under ThreadSanitizer"
+# Only the tests of code that runs on more than one thread: the daemon
+# channel and task, the stderr drain, process waits, interpreter discovery,
+# and the worker pool with the manual scheduler.
+tsan_targets=(tests/ipc/ipc_daemon_link_test tests/ipc/ipc_daemon_task_test tests/ipc/ipc_link_test
+              tests/ipc/ipc_stderr_drain_test tests/platform/platform_process_test
+              tests/settings/settings_discovery_test tests/ui/ui_scheduler_test)
+tsan_tests='^(DaemonLinkChannel|DaemonTask|Handshake|StderrTail|StderrDrain|Replies|SpawnProcess|WaitProcessFor|WriteAll|ResolvePython|PythonIsUsable|ThreadPool|ManualScheduler)\.'
+cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTESSALOOM_GUI=OFF \
+  -DCMAKE_C_FLAGS=-fsanitize=thread -DCMAKE_CXX_FLAGS=-fsanitize=thread \
+  -DCMAKE_EXE_LINKER_FLAGS=-fsanitize=thread >/dev/null
+cmake --build build-tsan -j"$jobs" --target "${tsan_targets[@]}"
+TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
+  ctest --test-dir build-tsan --output-on-failure --no-tests=error -j"$jobs" -R "$tsan_tests"
 
 echo "== fuzz targets"
 bash scripts/fuzz.sh

@@ -6,6 +6,9 @@
 
   const channel = window.webkit.messageHandlers.tessaloom;
   const send = (message) => channel.postMessage(JSON.stringify(message));
+  // A separate channel, so page events keep their own plain format.
+  const failures = window.webkit.messageHandlers.tessaloom_failure;
+  const reportFailure = (error, edit) => failures.postMessage(`${error.message} in ${JSON.stringify(edit)}`);
 
   const container = document.body;
   const nodes = new Map([[0, container]]); // node id -> DOM node
@@ -216,14 +219,21 @@
   // `seen`: how many of this page's event messages the host had handled when
   // it made the list.
   function apply(editsJson, seen) {
-    const edits = JSON.parse(editsJson);
+    let edits;
+    try {
+      edits = JSON.parse(editsJson);
+      if (!Array.isArray(edits)) throw new Error('the edit list is not an array');
+    } catch (error) {
+      reportFailure(error, String(editsJson));
+      return;
+    }
     const handled = Number.isFinite(seen) ? seen : Infinity;
     const toFocus = [];
     for (const edit of edits) {
       try {
         applyEdit(edit, toFocus, handled);
       } catch (error) {
-        console.error('tessaloom bridge:', error.message, JSON.stringify(edit));
+        reportFailure(error, edit);
       }
     }
     for (const element of toFocus) if (element.isConnected) element.focus();

@@ -24,6 +24,9 @@ void launch(const std::function<ui::Node(const LaunchContext&)>& make_root) {
         if (document != nullptr) document->deliver(json);
       },
       .on_closed = [] { gtk_main_quit(); },
+      .on_page_reloaded = [&document] {
+        if (document != nullptr) document->rebuild();
+      },
   });
   document = new BridgeDocument(*window);
   auto* runtime = new ui::Runtime(*scheduler, *document);

@@ -27,6 +27,9 @@ struct WebWindowState {
   bool bridge_ready = false;
   bool first_paint_reported = false;
   bool startup_probe = false;
+  // Web process deaths since the page last sent an event: a page whose
+  // content kills its process would otherwise be reloaded forever.
+  int crashes_in_a_row = 0;
   // Page event messages handed to the host so far; every edit list tells the
   // bridge this count, so it can tell stale field values from fresh ones.
   std::uint64_t events_handled = 0;
@@ -93,9 +96,48 @@ void on_script_message(WebKitUserContentManager*, WebKitJavascriptResult* result
     // Counted before it is handled: the edits the handler causes already
     // know this message.
     ++s.events_handled;
+    s.crashes_in_a_row = 0;  // the page works: the user is using it
     if (s.hooks.on_event) s.hooks.on_event(msg);
   }
   g_free(text);
+}
+
+// The bridge could not apply an edit: a fault of the host's edit lists (or of
+// the bridge), never of the user, and the page may now differ from the tree.
+void on_bridge_failure(WebKitUserContentManager*, WebKitJavascriptResult* result, gpointer) {
+  JSCValue* value = webkit_javascript_result_get_js_value(result);
+  if (!jsc_value_is_string(value)) return;
+  gchar* text = jsc_value_to_string(value);
+  std::fprintf(stderr, "tessaloom: bridge edit failed: %s\n", text);
+  std::fflush(stderr);
+  g_free(text);
+}
+
+void load_app_page(WebWindowState& s) {
+  const std::string html = page_html();
+  s.page_load_allowed = true;
+  webkit_web_view_load_html(s.view, html.c_str(), nullptr);
+}
+
+// The page's process died (a crash, or the system took its memory): load the
+// app page again and have the host send it everything it showed, so only the
+// page's own state (a half-typed field not yet reported, the scroll position)
+// is lost.
+void on_web_process_terminated(WebKitWebView*, WebKitWebProcessTerminationReason reason, gpointer data) {
+  auto& s = *static_cast<WebWindowState*>(data);
+  if (reason == WEBKIT_WEB_PROCESS_TERMINATED_BY_API || s.window == nullptr) return;
+  const char* why = reason == WEBKIT_WEB_PROCESS_EXCEEDED_MEMORY_LIMIT ? "ran out of memory" : "crashed";
+  constexpr int kMaxCrashesInARow = 3;
+  if (++s.crashes_in_a_row > kMaxCrashesInARow) {
+    std::fprintf(stderr, "tessaloom: the page's process %s again; giving up on the page\n", why);
+    return;
+  }
+  std::fprintf(stderr, "tessaloom: the page's process %s; loading the page again\n", why);
+  s.bridge_ready = false;
+  s.pending.clear();
+  s.events_handled = 0;  // the new bridge counts its messages from zero
+  if (s.hooks.on_page_reloaded) s.hooks.on_page_reloaded();
+  load_app_page(s);
 }
 
 // The app page is the only document this view may hold: every navigation but
@@ -167,6 +209,8 @@ WebWindow::WebWindow(WebWindowHooks hooks) : state_(std::make_unique<WebWindowSt
   WebKitUserContentManager* manager = webkit_user_content_manager_new();
   g_signal_connect(manager, "script-message-received::tessaloom", G_CALLBACK(on_script_message), &s);
   webkit_user_content_manager_register_script_message_handler(manager, "tessaloom");
+  g_signal_connect(manager, "script-message-received::tessaloom_failure", G_CALLBACK(on_bridge_failure), &s);
+  webkit_user_content_manager_register_script_message_handler(manager, "tessaloom_failure");
 
   WebKitSettings* settings = webkit_settings_new();
   webkit_settings_set_enable_developer_extras(settings, env_flag("TESSALOOM_DEVTOOLS"));  // off by default
@@ -179,6 +223,7 @@ WebWindow::WebWindow(WebWindowHooks hooks) : state_(std::make_unique<WebWindowSt
   g_object_unref(manager);
   g_object_unref(settings);
   g_signal_connect(s.view, "decide-policy", G_CALLBACK(on_decide_policy), &s);
+  g_signal_connect(s.view, "web-process-terminated", G_CALLBACK(on_web_process_terminated), &s);
   const bool devtools = env_flag("TESSALOOM_DEVTOOLS");
   // With developer extras the context menu stays: it is the way to the inspector.
   if (!devtools) g_signal_connect(s.view, "context-menu", G_CALLBACK(on_context_menu), &s);
@@ -191,9 +236,7 @@ WebWindow::WebWindow(WebWindowHooks hooks) : state_(std::make_unique<WebWindowSt
   gtk_container_add(GTK_CONTAINER(s.window), GTK_WIDGET(s.view));
   g_signal_connect(s.window, "destroy", G_CALLBACK(on_destroy), &s);
 
-  const std::string html = page_html();
-  s.page_load_allowed = true;
-  webkit_web_view_load_html(s.view, html.c_str(), nullptr);
+  load_app_page(s);
   gtk_widget_show_all(s.window);
   gtk_widget_grab_focus(GTK_WIDGET(s.view));
 }

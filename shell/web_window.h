@@ -18,6 +18,10 @@ struct WebWindowHooks {
   std::function<void(std::string_view)> on_event;
   // The window was closed.
   std::function<void()> on_closed;
+  // The web process died and an empty app page is loading in its place:
+  // everything the page showed must be sent again (edit lists sent from
+  // here on are held until the new bridge runs, after this one).
+  std::function<void()> on_page_reloaded;
 };
 
 struct WebWindowState;
@@ -27,6 +31,8 @@ class WebWindow {
   // Needs gtk_init to have run. Honours TESSALOOM_DEVTOOLS (developer extras),
   // TESSALOOM_AUTOMATION (lets WebKitWebDriver drive the view) and
   // TESSALOOM_STARTUP_PROBE (one stderr line once the first page is painted).
+  // An edit the bridge could not apply is printed on standard error, with
+  // the edit, as one line starting "tessaloom: bridge edit failed:".
   explicit WebWindow(WebWindowHooks hooks);
   ~WebWindow();
   WebWindow(const WebWindow&) = delete;

@@ -5,10 +5,12 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <typeinfo>
 #include <utility>
 
 #include "ui/callback.h"
+#include "ui/pool_input.h"
 #include "ui/signal.h"
 #include "ui/task.h"
 
@@ -18,10 +20,17 @@ class Runtime;
 
 namespace detail {
 // The next hook slot of the component being rendered, created by `init` on
-// its first render. Hooks must be called in the same order on every render
-// (a different type in a slot aborts with a message naming the slot and both types).
-std::shared_ptr<void> hook_slot(const std::type_info& type,
+// its first render. Hooks must be called in the same order on every render:
+// a slot that held another hook last time aborts with a message naming
+// both hooks (`hook` is the name the user called, "use_signal", ...).
+std::shared_ptr<void> hook_slot(const std::type_info& type, const char* hook,
                                 const std::function<std::shared_ptr<void>()>& init);
+
+template <class T, class Init>
+T& named_hook(const char* hook, Init&& init) {
+    auto p = hook_slot(typeid(T), hook, [&]() -> std::shared_ptr<void> { return std::make_shared<T>(init()); });
+    return *static_cast<T*>(p.get());
+}
 Runtime& current_runtime();
 }  // namespace detail
 
@@ -29,23 +38,20 @@ Runtime& current_runtime();
 // until the component is unmounted.
 template <class T, class Init>
 T& use_hook(Init&& init) {
-    auto p = detail::hook_slot(typeid(T), [&]() -> std::shared_ptr<void> {
-        return std::make_shared<T>(init());
-    });
-    return *static_cast<T*>(p.get());
+    return detail::named_hook<T>("use_hook", std::forward<Init>(init));
 }
 
 // A local signal, created with `initial` on the first render; later renders
 // ignore the argument (new props do not reset it).
 template <class T>
 Signal<T> use_signal(T initial) {
-    return use_hook<Signal<T>>([&] { return Signal<T>(std::move(initial)); });
+    return detail::named_hook<Signal<T>>("use_signal", [&] { return Signal<T>(std::move(initial)); });
 }
 // The same with a lazily computed initial value.
 template <class F>
 auto use_signal_with(F&& make) {
     using T = std::invoke_result_t<F&>;
-    return use_hook<Signal<T>>([&] { return Signal<T>(make()); });
+    return detail::named_hook<Signal<T>>("use_signal_with", [&] { return Signal<T>(make()); });
 }
 
 // Runs `fn` after the first render has reached the page, and again after any
@@ -83,25 +89,31 @@ namespace detail {
 std::shared_ptr<RuntimeLink> current_link();
 }  // namespace detail
 
-template <class F>
-auto use_resource(F&& work) {
-    using T = std::invoke_result_t<F&>;
-    using Result = typename Resource<T>::Result;
+// Runs `job(input)` once on the pool, on the first render; later renders
+// ignore their arguments. The job is a plain function and takes its input
+// by value, so it cannot reach the component's signals, callbacks or state:
+//   auto scan = use_resource(folder, +[](std::filesystem::path f) { return scan_library(f); });
+// An input that is or holds a Signal, Callback, pointer or reference does
+// not compile (see pool_input.h).
+template <class Input, class R>
+Resource<R> use_resource(std::type_identity_t<Input> input, R (*job)(Input)) {
+    detail::check_pool_job<Input, R>();
+    using Result = typename Resource<R>::Result;
     struct Slot {
         Signal<std::optional<Result>> sig;
     };
     bool created = false;
-    auto& slot = use_hook<std::shared_ptr<Slot>>([&] {
+    auto& slot = detail::named_hook<std::shared_ptr<Slot>>("use_resource", [&] {
         created = true;
         return std::make_shared<Slot>();
     });
     if (created) {
         std::weak_ptr<Slot> weak = slot;
         auto link = detail::current_link();
-        link->scheduler->run_blocking([w = std::function<T()>(std::forward<F>(work)), weak, link]() mutable {
+        link->scheduler->run_blocking([job, in = std::move(input), weak, link]() mutable {
             auto out = std::make_shared<Result>(std::unexpected(std::string()));
             try {
-                *out = Result(w());
+                *out = Result(job(std::move(in)));
             } catch (const std::exception& e) {
                 *out = std::unexpected(std::string(e.what()));
             } catch (...) {
@@ -112,7 +124,7 @@ auto use_resource(F&& work) {
             });
         });
     }
-    return Resource<T>(slot->sig);
+    return Resource<R>(slot->sig);
 }
 
 // A task bound to the component: started after the first render, cancelled
@@ -124,7 +136,7 @@ void use_future(std::function<Task()> make);
 // render: hand it to children as a prop without ever making props differ.
 template <class Sig, class F>
 Callback<Sig> use_callback(F&& f) {
-    auto& cb = use_hook<Callback<Sig>>([] { return Callback<Sig>(); });
+    auto& cb = detail::named_hook<Callback<Sig>>("use_callback", [] { return Callback<Sig>(); });
     cb = Callback<Sig>(std::forward<F>(f));
     return cb;
 }

@@ -46,15 +46,19 @@ struct Instance : detail::Subscriber {
     std::shared_ptr<void> props;
     struct Slot {
         const std::type_info* type;
+        const char* hook;  // the name the component called it by
         std::shared_ptr<void> value;
     };
     std::vector<Slot> hooks;
     std::size_t cursor = 0;
+    // Timers it started that have not fired: cancelled when it unmounts.
+    std::vector<TimerId> timers;
     void notify() override;
 };
 
 struct EffectState : detail::Subscriber, std::enable_shared_from_this<EffectState> {
     Runtime::Impl* rt = nullptr;
+    std::weak_ptr<Instance> owner;
     std::function<void()> fn;
     bool queued = false;
     void notify() override;
@@ -108,6 +112,7 @@ struct Runtime::Impl {
     std::unordered_set<MNode*> radios;
     std::vector<std::shared_ptr<Instance>> dirty;
     std::vector<std::weak_ptr<EffectState>> effects;
+    std::unordered_map<TimerId, std::weak_ptr<Instance>> timer_owner;
     int handler_depth = 0;
     std::deque<Job> held;
     bool flush_posted = false;
@@ -217,6 +222,7 @@ struct Runtime::Impl {
         e->queued = false;
         ++e->generation;
         detail::SubscriberScope scope(e);
+        detail::OwnerScope own(*link, e->owner);
         auto fn = e->fn;  // the effect may replace itself
         try {
             fn();
@@ -263,8 +269,11 @@ struct Runtime::Impl {
         for (const auto& l : it->second->vnode.data()->listeners)
             if (l.type == e.type) handler = l.handler;
         if (!handler) return;
+        std::shared_ptr<Instance> owner;
+        for (MNode* m = it->second; m && !owner; m = m->parent) owner = m->inst;
         ++handler_depth;
         try {
+            detail::OwnerScope own(*link, owner);
             handler(e);
         } catch (const std::exception& ex) {
             std::fprintf(stderr, "ui: %s handler failed: %s\n", e.type.c_str(), ex.what());
@@ -358,6 +367,7 @@ struct Runtime::Impl {
         // tree half built and the runtime stuck in the middle of a flush.
         try {
             detail::SubscriberScope scope(m.inst);
+            detail::OwnerScope own(*link, m.inst);
             result = desc.render(desc.fn, inst.props.get());
         } catch (const std::exception& ex) {
             std::fprintf(stderr, "ui: a component failed to render: %s\n", ex.what());
@@ -410,11 +420,24 @@ struct Runtime::Impl {
         if (m.inst) {
             m.inst->mounted = false;
             m.inst->dirty = false;
+            for (TimerId t : m.inst->timers) {
+                sched.cancel_timer(t);
+                timer_owner.erase(t);
+            }
+            m.inst->timers.clear();
             // Drop the state newest first, as it was built.
             auto hooks = std::move(m.inst->hooks);
             m.inst->hooks.clear();
             while (!hooks.empty()) hooks.pop_back();
         }
+    }
+
+    // A component's timer that fired or was cancelled.
+    void forget_timer(TimerId t) {
+        auto it = timer_owner.find(t);
+        if (it == timer_owner.end()) return;
+        if (auto o = it->second.lock()) std::erase(o->timers, t);
+        timer_owner.erase(it);
     }
 
     void destroy(std::unique_ptr<MNode> m) {
@@ -707,17 +730,45 @@ bool Runtime::in_handler() const { return impl_->handler_depth > 0; }
 void Runtime::post(Job job) { impl_->link->post(std::move(job)); }
 
 TimerId Runtime::start_timer(std::chrono::milliseconds delay, Job job) {
-    auto link = impl_->link;
-    return impl_->sched.start_timer(delay, [link, job = std::move(job)]() mutable { link->run(std::move(job)); });
+    auto& I = *impl_;
+    auto link = I.link;
+    // Started by a component's code: the timer is that component's.
+    auto owner = std::static_pointer_cast<Instance>(link->owner.lock());
+    if (owner && !owner->mounted) return 0;
+    const bool owned = owner != nullptr;
+    std::weak_ptr<Instance> weak = owner;
+    auto id = std::make_shared<TimerId>(0);
+    const TimerId t = I.sched.start_timer(delay, [link, weak, owned, id, job = std::move(job)]() mutable {
+        if (link->rt) link->rt->impl_->forget_timer(*id);
+        link->run([link, weak, owned, job = std::move(job)] {
+            // Held while a handler ran, the job may find its component gone.
+            auto o = weak.lock();
+            if (owned && (!o || !o->mounted)) return;
+            detail::OwnerScope own(*link, weak);
+            job();
+        });
+    });
+    *id = t;
+    if (owner) {
+        owner->timers.push_back(t);
+        I.timer_owner[t] = owner;
+    }
+    return t;
 }
 
-void Runtime::cancel_timer(TimerId id) { impl_->sched.cancel_timer(id); }
+void Runtime::cancel_timer(TimerId id) {
+    impl_->forget_timer(id);
+    impl_->sched.cancel_timer(id);
+}
 
-TaskHandle Runtime::spawn(std::function<Task()> make) {
+TaskHandle Runtime::spawn(std::function<Task()> make) { return spawn(std::move(make), {}); }
+
+TaskHandle Runtime::spawn(std::function<Task()> make, std::weak_ptr<void> owner) {
     auto keep = std::make_shared<std::function<Task()>>(std::move(make));
     auto h = (*keep)().release();
     auto st = h.promise().state;
     st->keep_alive = keep;
+    st->owner = std::move(owner);
     st->link = impl_->link;
     st->handle = h;
     impl_->link->post([st] { detail::resume_task(st); });
@@ -744,7 +795,10 @@ void RuntimeLink::run(Job job) {
 void resume_task(const std::shared_ptr<TaskState>& st) {
     if (!st->alive || st->done || st->destroyed || st->running) return;
     st->running = true;
-    st->handle.resume();
+    {
+        OwnerScope own(*st->link, st->owner);
+        st->handle.resume();
+    }
     st->running = false;
     if (st->handle.done()) st->done = true;
     if (st->done || !st->alive) destroy_task(st);
@@ -753,6 +807,10 @@ void resume_task(const std::shared_ptr<TaskState>& st) {
 void destroy_task(const std::shared_ptr<TaskState>& st) {
     if (st->destroyed || st->running || !st->handle) return;
     st->destroyed = true;
+    // The sleep it waits in ends with it (while the runtime, and so its
+    // scheduler, is still there).
+    if (st->timer && st->link && st->link->rt) st->link->scheduler->cancel_timer(*st->timer);
+    st->timer.reset();
     auto h = std::exchange(st->handle, {});
     h.destroy();
     st->keep_alive.reset();
@@ -780,26 +838,34 @@ void TaskHandle::cancel() {
 void SleepAwaiter::await_suspend(Task::Handle h) {
     auto st = h.promise().state;
     auto link = st->link;
-    link->scheduler->start_timer(delay, [st, link] { link->run([st] { detail::resume_task(st); }); });
+    st->timer = link->scheduler->start_timer(delay, [st, link] {
+        st->timer.reset();
+        link->run([st] { detail::resume_task(st); });
+    });
 }
 
 // ---- hooks -------------------------------------------------------------------
 
 namespace detail {
 
-std::shared_ptr<void> hook_slot(const std::type_info& type, const std::function<std::shared_ptr<void>()>& init) {
-    Instance& inst = current_instance("a hook");
+std::shared_ptr<void> hook_slot(const std::type_info& type, const char* hook,
+                                const std::function<std::shared_ptr<void>()>& init) {
+    Instance& inst = current_instance(hook);
     if (inst.cursor < inst.hooks.size()) {
         auto& slot = inst.hooks[inst.cursor++];
         if (*slot.type != type) {
-            std::fprintf(stderr, "ui: hooks called in a different order (slot %zu was %s, now %s)\n",
-                         inst.cursor - 1, slot.type->name(), type.name());
+            const bool same_name = std::string_view(slot.hook) == hook;
+            std::fprintf(stderr,
+                         "ui: hooks called in a different order: hook %zu of this render is a %s hook%s where the "
+                         "last render had a %s hook. A component must call the same hooks in the same order on "
+                         "every render: not inside an if or a loop, not after an early return.\n",
+                         inst.cursor, hook, same_name ? " of another type" : "", slot.hook);
             std::abort();
         }
         return slot.value;
     }
     auto v = init();
-    inst.hooks.push_back(Instance::Slot{&type, v});
+    inst.hooks.push_back(Instance::Slot{&type, hook, v});
     ++inst.cursor;
     return v;
 }
@@ -812,7 +878,7 @@ std::shared_ptr<RuntimeLink> current_link() { return current_instance("a hook").
 void use_effect(std::function<void()> fn) {
     Instance& inst = current_instance("use_effect");
     bool created = false;
-    auto p = detail::hook_slot(typeid(EffectState), [&]() -> std::shared_ptr<void> {
+    auto p = detail::hook_slot(typeid(EffectState), "use_effect", [&]() -> std::shared_ptr<void> {
         created = true;
         auto e = std::make_shared<EffectState>();
         e->rt = inst.rt;
@@ -820,6 +886,7 @@ void use_effect(std::function<void()> fn) {
     });
     auto e = std::static_pointer_cast<EffectState>(p);
     e->fn = std::move(fn);
+    if (created) e->owner = std::static_pointer_cast<Instance>(inst.host->inst);
     if (created) inst.rt->queue_effect(e);
 }
 
@@ -832,11 +899,14 @@ struct FutureSlot {
 void use_future(std::function<Task()> make) {
     Instance& inst = current_instance("use_future");
     bool created = false;
-    auto p = detail::hook_slot(typeid(FutureSlot), [&]() -> std::shared_ptr<void> {
+    auto p = detail::hook_slot(typeid(FutureSlot), "use_future", [&]() -> std::shared_ptr<void> {
         created = true;
         return std::make_shared<FutureSlot>();
     });
-    if (created) static_cast<FutureSlot*>(p.get())->handle = inst.rt->self->spawn(std::move(make));
+    if (created) {
+        auto& slot = *static_cast<FutureSlot*>(p.get());
+        slot.handle = inst.rt->self->spawn(std::move(make), inst.host->inst);
+    }
 }
 
 Runtime& use_runtime() { return detail::current_runtime(); }

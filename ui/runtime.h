@@ -47,11 +47,19 @@ public:
 
     bool in_handler() const;
     void post(Job job);
+    // Runs `job` on the UI thread after `delay` (held like an event while a
+    // handler runs). A timer started by a component's code (its render, an
+    // effect, a handler, a task of use_future, another of its timers) ends
+    // when the component unmounts; one started by an unmounted component
+    // is not started (id 0).
     TimerId start_timer(std::chrono::milliseconds delay, Job job);
     void cancel_timer(TimerId id);
     // Starts a task not bound to any component. `make` (usually a coroutine
     // lambda) is kept alive as long as the task, so its captures stay valid.
     TaskHandle spawn(std::function<Task()> make);
+    // The same for a task of the component `owner` (the timers it starts
+    // are the component's).
+    TaskHandle spawn(std::function<Task()> make, std::weak_ptr<void> owner);
 
     Scheduler& scheduler();
     const std::shared_ptr<detail::RuntimeLink>& link() const;

@@ -12,6 +12,7 @@
 #include <type_traits>
 #include <utility>
 
+#include "ui/pool_input.h"
 #include "ui/scheduler.h"
 
 namespace tessaloom::ui {
@@ -31,6 +32,24 @@ struct RuntimeLink : std::enable_shared_from_this<RuntimeLink> {
     // UI thread: runs `job` now, or holds it while a handler runs; nothing
     // once the runtime is gone.
     void run(Job job);
+    // UI thread: the component whose code runs now (its render, effect,
+    // handler, task or timer), which owns the timers it starts; empty
+    // outside any component.
+    std::weak_ptr<void> owner;
+};
+
+// Makes `owner` the running component for as long as it lives.
+class OwnerScope {
+public:
+    OwnerScope(RuntimeLink& link, std::weak_ptr<void> owner)
+        : link_(link), prev_(std::exchange(link.owner, std::move(owner))) {}
+    ~OwnerScope() { link_.owner = std::move(prev_); }
+    OwnerScope(const OwnerScope&) = delete;
+    OwnerScope& operator=(const OwnerScope&) = delete;
+
+private:
+    RuntimeLink& link_;
+    std::weak_ptr<void> prev_;
 };
 
 struct TaskState {
@@ -42,6 +61,10 @@ struct TaskState {
     bool destroyed = false;
     // The coroutine lambda whose captures the frame refers to.
     std::shared_ptr<void> keep_alive;
+    // The component the task belongs to (use_future), if any.
+    std::weak_ptr<void> owner;
+    // The timer of the sleep it waits in, cancelled with the task.
+    std::optional<TimerId> timer;
 };
 // Resumes the task on the UI thread unless it was cancelled or has ended.
 void resume_task(const std::shared_ptr<TaskState>& st);
@@ -117,13 +140,18 @@ struct SleepAwaiter {
 };
 inline SleepAwaiter sleep_for(std::chrono::milliseconds d) { return SleepAwaiter{d}; }
 
-// co_await blocking(f): runs f on the pool for blocking work and resumes with
-// its result, or the exception's message when f threw.
-// g++ 12 mis-destroys a capturing lambda written inside the co_await
-// expression; name it first:  auto job = [t] {...};  auto r = co_await blocking(job);
-template <class R>
+// co_await blocking(input, job): runs job(input) on the pool for blocking
+// work and resumes with its result, or the exception's message when it
+// threw. The job is a plain function taking its input by value (a
+// captureless lambda converts with unary +), so nothing the UI thread owns,
+// the coroutine's locals included, is reachable from the pool:
+//   auto r = co_await blocking(text, +[](std::string t) { return t + "!"; });
+// An input that is or holds a Signal, Callback, pointer or reference does
+// not compile (see pool_input.h).
+template <class Input, class R>
 struct BlockingAwaiter {
-    std::function<R()> work;
+    Input input;
+    R (*job)(Input);
     std::shared_ptr<std::optional<std::expected<R, std::string>>> slot =
         std::make_shared<std::optional<std::expected<R, std::string>>>();
 
@@ -131,13 +159,13 @@ struct BlockingAwaiter {
     void await_suspend(Task::Handle h) {
         auto st = h.promise().state;
         auto link = st->link;
-        link->scheduler->run_blocking([work = std::move(work), slot = slot, st, link]() mutable {
+        link->scheduler->run_blocking([job = job, in = std::move(input), slot = slot, st, link]() mutable {
             try {
                 if constexpr (std::is_void_v<R>) {
-                    work();
+                    job(std::move(in));
                     slot->emplace();
                 } else {
-                    slot->emplace(work());
+                    slot->emplace(job(std::move(in)));
                 }
             } catch (const std::exception& e) {
                 slot->emplace(std::unexpected(std::string(e.what())));
@@ -149,10 +177,10 @@ struct BlockingAwaiter {
     }
     std::expected<R, std::string> await_resume() { return std::move(**slot); }
 };
-template <class F>
-auto blocking(F f) {
-    using R = std::invoke_result_t<F&>;
-    return BlockingAwaiter<R>{std::function<R()>(std::move(f))};
+template <class Input, class R>
+BlockingAwaiter<Input, R> blocking(std::type_identity_t<Input> input, R (*job)(Input)) {
+    detail::check_pool_job<Input, R>();
+    return BlockingAwaiter<Input, R>{std::move(input), job};
 }
 
 // An unbounded first-in-first-out channel: any thread sends, one task

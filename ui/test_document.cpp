@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "ui/field_value.h"
 #include "ui/runtime.h"
 
 namespace tessaloom::ui {
@@ -87,9 +88,16 @@ void TestDocument::apply(std::span<const Edit> edits) {
             break;
         }
         case Edit::Op::SetProp:
-            if (e.name == "value") d->value = e.value;
-            else if (e.name == "checked") d->checked = e.flag;
-            else err(what + "unknown property " + e.name);
+            if (e.name == "value") {
+                d->value = e.value;
+                d->value_set = true;
+            } else if (e.name == "checked") {
+                d->checked = e.flag;
+                if (e.flag)
+                    for (NodeId m : radio_group(e.id)) find(m)->checked = false;
+            } else {
+                err(what + "unknown property " + e.name);
+            }
             break;
         case Edit::Op::SetText:
             if (!d->is_text) err(what + "not a text node");
@@ -254,7 +262,35 @@ std::optional<NodeId> TestDocument::parent(NodeId n) const {
 
 std::string TestDocument::value(NodeId n) const {
     const DNode* d = find(n);
-    return d ? d->value : std::string();
+    if (!d) return std::string();
+    if (d->tag != "input") return d->value;
+    // Until something writes the value, an input shows its value attribute;
+    // number and range fields report their text as the page sanitizes it.
+    FieldAttrs f{attr(n, "type"), attr(n, "min"), attr(n, "max"), attr(n, "step")};
+    return reported_field_value(f, d->value_set ? d->value : attr(n, "value").value_or(""));
+}
+
+std::vector<NodeId> TestDocument::radio_group(NodeId n) const {
+    std::vector<NodeId> out;
+    auto is_radio = [&](NodeId m) { return tag(m) == "input" && attr(m, "type") == std::optional<std::string>("radio"); };
+    auto name = attr(n, "name");
+    if (!is_radio(n) || !name || name->empty()) return out;
+    // A group is the radios of one name with the same form, or with no
+    // form in the same tree.
+    auto form_and_top = [&](NodeId m) {
+        std::optional<NodeId> form;
+        NodeId top = m;
+        for (std::optional<NodeId> p = parent(m); p; p = parent(*p)) {
+            if (!form && tag(*p) == "form") form = *p;
+            top = *p;
+        }
+        return std::pair(form, top);
+    };
+    const auto where = form_and_top(n);
+    walk(where.first.value_or(where.second), [&](NodeId m) {
+        if (m != n && is_radio(m) && attr(m, "name") == name && form_and_top(m) == where) out.push_back(m);
+    });
+    return out;
 }
 
 bool TestDocument::checked(NodeId n) const {
@@ -341,7 +377,7 @@ bool TestDocument::fire(NodeId target, const std::string& type, bool bubbles, Ke
     base.shift = mods.shift;
     base.alt = mods.alt;
     base.meta = mods.meta;
-    if (t->tag == "input" || t->tag == "textarea" || t->tag == "select") base.value = t->value;
+    if (t->tag == "input" || t->tag == "textarea" || t->tag == "select") base.value = value(target);
     if (t->tag == "input") base.checked = t->checked;
     // The page runs every listener on the path before the host sees any.
     std::vector<PageEvent> messages;
@@ -384,15 +420,11 @@ bool TestDocument::click(NodeId n) {
     if (d->tag == "input" && (type == "checkbox" || type == "radio")) {
         // The box changes before the click listeners run, and back if one cancels.
         std::vector<std::pair<NodeId, bool>> before;
-        auto name = attr(n, "name");
         if (type == "radio") {
-            if (name)
-                walk(kRootId, [&](NodeId m) {
-                    if (m != n && attr(m, "type") == std::optional<std::string>("radio") && attr(m, "name") == name) {
-                        before.emplace_back(m, find(m)->checked);
-                        find(m)->checked = false;
-                    }
-                });
+            for (NodeId m : radio_group(n)) {
+                before.emplace_back(m, find(m)->checked);
+                find(m)->checked = false;
+            }
             before.emplace_back(n, d->checked);
             d->checked = true;
         } else {
@@ -441,7 +473,8 @@ bool TestDocument::input(NodeId n, std::string text) {
         return false;
     }
     if (disabled_control(n)) return true;  // nobody can type into it
-    d->value = std::move(text);
+    d->value = typed_field_text(FieldAttrs{.type = attr(n, "type")}, text);
+    d->value_set = true;
     return fire(n, "input", true);
 }
 
@@ -452,7 +485,8 @@ bool TestDocument::change(NodeId n, std::string value) {
         return false;
     }
     if (disabled_control(n)) return true;  // nobody can type into it
-    d->value = std::move(value);
+    d->value = typed_field_text(FieldAttrs{.type = attr(n, "type")}, value);
+    d->value_set = true;
     return fire(n, "change", true);
 }
 

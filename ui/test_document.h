@@ -17,7 +17,8 @@ namespace tessaloom::ui {
 // bubbling from the target up to the container, honouring the listeners'
 // stop-propagation and prevent-default flags, and emulating the default
 // actions the views rely on (a click on a check box or radio toggles it and
-// then fires input and change; a click inside a label that is not on its
+// then fires input and change; checking a radio, by a click or by the
+// checked property, unchecks the others of its group; a click inside a label that is not on its
 // control reaches the control; typing sets the value and fires input). A
 // disabled control takes neither clicks nor typing.
 // Malformed edits (unknown ids, a node inserted into itself, ...) are
@@ -47,6 +48,9 @@ public:
     std::string text_content(NodeId n) const;
     std::vector<NodeId> children(NodeId n) const;
     std::optional<NodeId> parent(NodeId n) const;
+    // The value property as the page reports it: a number field holding
+    // text that is not a number reports "", a range field its value clamped
+    // and snapped to min, max and step (see field_value.h).
     std::string value(NodeId n) const;
     bool checked(NodeId n) const;
     std::optional<NodeId> focused() const;
@@ -80,7 +84,8 @@ private:
         std::string tag;
         std::string text;  // text nodes; a style element's sheet
         std::vector<std::pair<std::string, std::string>> attrs;
-        std::string value;
+        std::string value;  // as typed or written, before the page sanitizes it
+        bool value_set = false;
         bool checked = false;
         struct Listen {
             bool prevent_default = false;
@@ -99,6 +104,8 @@ private:
               std::string key = {});
     bool is_ancestor(NodeId a, NodeId n) const;
     bool disabled_control(NodeId n) const;
+    // The other radios that checking `n` unchecks.
+    std::vector<NodeId> radio_group(NodeId n) const;
     void walk(NodeId n, const std::function<void(NodeId)>& f) const;
     void write_html(NodeId n, std::string& out) const;
 

@@ -52,13 +52,16 @@
 //   doc.click(doc.by_text("+1").front());   // -> handlers run, page updated
 //
 // Futures and resources:
-//   auto scan = use_resource([folder] { return scan_library(folder); });   // pool thread
+//   // The job runs on a pool thread: a plain function that gets a copy of its
+//   // input, never a signal, callback, pointer or reference (those do not compile).
+//   auto scan = use_resource(folder, +[](std::filesystem::path f) { return scan_library(f); });
 //   if (const auto* rows = scan.value()) { ... } else if (scan.pending()) { ... }
 //   use_future([queue, applied]() -> Task {
 //       for (;;) {
 //           auto t = co_await queue.recv();            // Channel<std::string>
 //           co_await sleep_for(std::chrono::milliseconds(100));
-//           applied.set(t);
+//           auto words = co_await blocking(t, +[](std::string s) { return count_words(s); });
+//           if (words) applied.set(t + ": " + std::to_string(*words));
 //       }
 //   });
 

@@ -44,6 +44,15 @@ struct AppState {
   ui::Signal<bool> palette_open{false};
   ui::Signal<bool> toast_open{false};
   ui::Signal<bool> library_open{false};
+  // Filled by the player while it shows a lesson.
+  std::shared_ptr<SaveCommandSlot> save_command = std::make_shared<SaveCommandSlot>();
+
+  // Ctrl+S and the palette's save command do what the player's save button
+  // does, while there is one on screen; elsewhere nothing.
+  void save_lesson() const {
+    // A copy: the save may empty the slot while it runs.
+    if (auto run = save_command->run) run();
+  }
 
   void switch_mode(Mode target) const {
     LessonFile file;
@@ -72,7 +81,7 @@ struct AppState {
     switch (command) {
       case PaletteCommand::SwitchToAuthor: switch_mode(Mode::Author); break;
       case PaletteCommand::SwitchToLearner: switch_mode(Mode::Learner); break;
-      case PaletteCommand::SaveLesson: break;  // saving lives on the player's save button
+      case PaletteCommand::SaveLesson: save_lesson(); break;
       case PaletteCommand::OpenLibrary: library_open.set(true); break;
     }
   }
@@ -93,7 +102,7 @@ struct AppState {
         // Already open: leave it, so the folder is not scanned again.
         if (!library_open.peek()) library_open.set(true);
         break;
-      case KeyAction::Save:  // recognised, deliberately inert
+      case KeyAction::Save: save_lesson(); break;
       case KeyAction::None: break;
     }
   }
@@ -117,7 +126,7 @@ Node App(const AppProps& p) {
   Node main_area =
       mode == Mode::Author
           ? component(SpaRoot, SpaRootProps{p.settings, p.settings_message, p.daemon_link, p.lesson_json,
-                                            p.daemon_status, p.dialogs})
+                                            p.daemon_status, p.dialogs, s->save_command})
           : el("div", {style("padding:2rem;text-align:center;color:#6c757d;")},
                {"Chế độ Học viên — đang tích hợp hoàn thiện (L4/L5)."});
 

@@ -1,6 +1,8 @@
 #include "views/model_setup.h"
 
+#include <functional>
 #include <optional>
+#include <vector>
 
 namespace tessaloom::views {
 

@@ -5,6 +5,7 @@
 
 #include "views/section.h"
 #include "views/sections/live.h"
+#include "views/sections/preview.h"
 #include "views/sections/setup.h"
 #include "views/style_sheets.h"
 
@@ -45,8 +46,7 @@ Node SpaRoot(const SpaRootProps& p) {
     Node live = component(LiveSection, LiveSectionProps{p.daemon_status, s.event_log, p.settings, s.enabled_block_types,
                                                         s.variants_per_concept, s.pedagogy_style, p.daemon_link,
                                                         p.lesson_json, p.dialogs});
-    // The preview player plugs in here.
-    Node preview;
+    Node preview = component(PreviewSection, PreviewSectionProps{p.lesson_json, p.dialogs, p.save_command});
 
     return fragment({
         el("style", {raw_html(std::string(POLISH_STYLE_SHEET))}),

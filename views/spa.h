@@ -12,6 +12,7 @@
 #include "schema/json_value.h"
 #include "settings/endpoint_settings.h"
 #include "views/dialogs.h"
+#include "views/sections/preview.h"
 #include "views/sections/scope.h"
 #include "views/view.h"
 
@@ -25,6 +26,8 @@ struct SpaRootProps {
     Signal<DaemonStatus> daemon_status;
     // The platform's dialogs, for the live card's folder picker.
     std::shared_ptr<const Dialogs> dialogs;
+    // Where the player offers its save action to Ctrl+S and the palette.
+    std::shared_ptr<SaveCommandSlot> save_command = nullptr;
     bool operator==(const SpaRootProps&) const = default;
 };
 

@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <optional>
+#include <span>
+#include <tuple>
+#include <atomic>
 #include <string>
 #include <thread>
 #include <vector>
@@ -267,13 +272,14 @@ TEST(UiEffect, RunsAfterFirstRenderAndOnChange) {
 }
 
 struct ResProps {
-    int* finished;
     bool operator==(const ResProps&) const = default;
 };
-Node Res(const ResProps& p) {
-    auto r = use_resource([f = p.finished] {
-        ++*f;
-        return std::string("loaded");
+// The pool job sees only its input; what it did is counted here.
+std::atomic<int> res_jobs_run{0};
+Node Res(const ResProps&) {
+    auto r = use_resource(std::string("load"), +[](std::string what) {
+        ++res_jobs_run;
+        return what + "ed";
     });
     if (r.pending()) return el("p", {}, {"loading"});
     return el("p", {}, {*r.value()});
@@ -281,16 +287,15 @@ Node Res(const ResProps& p) {
 struct MaybeProps {
     Signal<bool> on;
     Node (*inner)(const ResProps&);
-    int* finished;
     bool operator==(const MaybeProps&) const = default;
 };
-Node Maybe(const MaybeProps& p) { return when(p.on(), component(p.inner, ResProps{p.finished})); }
+Node Maybe(const MaybeProps& p) { return when(p.on(), component(p.inner, ResProps{})); }
 
 TEST(UiResource, DeliversOnUiThreadAndIsIgnoredAfterUnmount) {
     Page pg;
     Signal<bool> on(true);
-    int finished = 0;
-    pg.rt.mount(component(Maybe, MaybeProps{on, Res, &finished}));
+    const int before = res_jobs_run;
+    pg.rt.mount(component(Maybe, MaybeProps{on, Res}));
     EXPECT_EQ(pg.doc.html(), "<p>loading</p>");
     pg.sched.settle();
     EXPECT_EQ(pg.doc.html(), "<p>loaded</p>");
@@ -303,24 +308,42 @@ TEST(UiResource, DeliversOnUiThreadAndIsIgnoredAfterUnmount) {
     pg.sched.run_pending();
     pg.doc.clear_log();
     pg.sched.settle();  // the work finishes after the unmount
-    EXPECT_EQ(finished, 2);
+    EXPECT_EQ(res_jobs_run - before, 2);
     EXPECT_TRUE(pg.doc.log().empty());
     EXPECT_EQ(pg.doc.html(), "");
 }
 
 Node Throws(const ResProps&) {
-    auto r = use_resource([]() -> int { throw std::runtime_error("disk gone"); });
+    auto r = use_resource(0, +[](int) -> int { throw std::runtime_error("disk gone"); });
     return el("p", {}, {r.error() ? *r.error() : std::string("…")});
 }
 
 TEST(UiResource, FailureBecomesItsMessage) {
     Page pg;
     Signal<bool> on(true);
-    int unused = 0;
-    pg.rt.mount(component(Maybe, MaybeProps{on, Throws, &unused}));
+    pg.rt.mount(component(Maybe, MaybeProps{on, Throws}));
     pg.sched.settle();
     EXPECT_EQ(pg.doc.html(), "<p>disk gone</p>");
 }
+
+// What a pool job may take: values, and containers of values. Anything
+// that reaches the UI thread's objects (a signal, a callback, a pointer or
+// a reference, also inside a pair, tuple, optional, vector or array) is
+// refused when the call compiles; these are the checks it makes.
+template <class T>
+constexpr bool pool_ok = !detail::PoolInput<T>::ui_handle && !detail::PoolInput<T>::indirect;
+static_assert(pool_ok<int> && pool_ok<std::string> && pool_ok<std::vector<std::pair<int, std::string>>> &&
+              pool_ok<std::tuple<std::optional<std::string>, std::array<int, 2>>> && pool_ok<Channel<int>>);
+static_assert(detail::PoolInput<Signal<int>>::ui_handle && detail::PoolInput<Callback<void()>>::ui_handle &&
+              detail::PoolInput<Resource<int>>::ui_handle);
+static_assert(detail::PoolInput<std::vector<Signal<int>>>::ui_handle &&
+              detail::PoolInput<std::pair<int, Callback<void()>>>::ui_handle &&
+              detail::PoolInput<std::optional<std::tuple<int, Signal<std::string>>>>::ui_handle);
+static_assert(detail::PoolInput<int*>::indirect && detail::PoolInput<const std::string&>::indirect &&
+              detail::PoolInput<std::string_view>::indirect && detail::PoolInput<std::span<int>>::indirect &&
+              detail::PoolInput<std::tuple<int, const char*>>::indirect &&
+              detail::PoolInput<std::vector<std::reference_wrapper<int>>>::indirect &&
+              detail::PoolInput<std::optional<std::pair<int, int*>>>::indirect);
 
 struct TickProps {
     Signal<int> ticks;
@@ -339,8 +362,7 @@ Node Ticker(const TickProps& p) {
         for (;;) {
             std::string t = co_await q.recv();
             co_await sleep_for(100ms);
-            auto job = [t] { return t + "!"; };
-            auto r = co_await blocking(job);
+            auto r = co_await blocking(t, +[](std::string s) { return s + "!"; });
             applied.set(*r);
         }
     });

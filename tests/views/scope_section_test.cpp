@@ -204,6 +204,20 @@ TEST(ScopeSection, TheRangeSetsTheVariantsAndShowsThemAtOnce) {
     }
 }
 
+TEST(ScopeSection, TheRangeNeverLeavesThreeToFive) {
+    // The page reports a range's value clamped and snapped, whatever was put
+    // into it; the count follows and stays in range.
+    for (const char* v : {"+5", "005", "abc", "", "-1", "256", " 4", "4.6"}) {
+        ScopePage pg;
+        pg.type(pg.range(), v);
+        const int n = pg.variants_per_concept.peek();
+        EXPECT_GE(n, 3) << "'" << v << "'";
+        EXPECT_LE(n, 5) << "'" << v << "'";
+        EXPECT_EQ(pg.doc.value(pg.range()), std::to_string(n)) << "'" << v << "'";
+        EXPECT_EQ(pg.doc.text_content(pg.doc.children(*pg.doc.parent(pg.range()))[1]), std::to_string(n));
+    }
+}
+
 TEST(ScopeSection, ExactlyOneStyleIsSelected) {
     ScopePage pg;
     for (std::size_t chosen : {2u, 1u, 3u, 0u}) {

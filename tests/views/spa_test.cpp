@@ -74,8 +74,9 @@ TEST(SpaRoot, StartState) {
         EXPECT_TRUE(is_open(pg, c.id));
         EXPECT_EQ(pg.style(pg.doc.children(cards[i])[1]), "padding:1rem 1.25rem;");
     }
-    // The preview card's body stays empty until the player plugs in.
-    EXPECT_TRUE(pg.doc.children(pg.doc.children(pg.doc.get("preview"))[1]).empty());
+    // The preview card's body is the player, waiting for a lesson.
+    EXPECT_EQ(pg.doc.text_content(pg.doc.children(pg.doc.get("preview"))[1]),
+              "Chưa có bài học. Hãy cấu hình cài đặt và phạm vi, sau đó nhấn Tạo bài học.");
 }
 
 TEST(SpaRoot, EachHeaderTogglesOnlyItsCard) {

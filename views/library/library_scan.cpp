@@ -49,11 +49,10 @@ struct DirCloser {
 
 }  // namespace
 
-bool has_json_extension(const std::filesystem::path& file_name) {
-    const std::string_view name = file_name.native();
-    const auto dot = name.rfind('.');
+bool has_json_extension(std::string_view file_name) {
+    const auto dot = file_name.rfind('.');
     if (dot == std::string_view::npos || dot == 0) return false;
-    return name.substr(dot + 1) == "json";
+    return file_name.substr(dot + 1) == "json";
 }
 
 LibraryScan scan_library(std::filesystem::path folder) noexcept {
@@ -72,7 +71,7 @@ LibraryScan scan_library(std::filesystem::path folder) noexcept {
             }
             const std::string_view name = item->d_name;
             if (name == "." || name == "..") continue;
-            if (!has_json_extension(std::filesystem::path(name))) continue;
+            if (!has_json_extension(name)) continue;
             const std::filesystem::path path = folder / name;
             try {
                 out.push_back(load_item(path));

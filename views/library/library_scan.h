@@ -2,6 +2,7 @@
 // Reading the lessons folder: one row per lesson file, readable or not.
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -31,6 +32,6 @@ LibraryScan scan_library(std::filesystem::path folder) noexcept;
 
 // Whether a file name's extension is exactly "json": the text after the last
 // dot, where a name whose only dot is its first character has none.
-bool has_json_extension(const std::filesystem::path& file_name);
+bool has_json_extension(std::string_view file_name);
 
 }  // namespace tessaloom::views

@@ -1,5 +1,7 @@
 #include "views/sections/live.h"
 
+#include <functional>
+
 #include "platform/utf8.h"
 #include "settings/source_stats.h"
 #include "templates/lesson_template.h"
@@ -158,14 +160,13 @@ Node event_log_view(const std::vector<std::string>& lines) {
 }  // namespace
 
 Node LiveSection(const LiveSectionProps& p) {
-    const auto& form = use_hook<std::shared_ptr<const LiveForm>>([] { return std::make_shared<const LiveForm>(); });
-    std::shared_ptr<const LiveForm> f = form;
+    const std::shared_ptr<const LiveForm> f =
+        use_hook<std::shared_ptr<const LiveForm>>([] { return std::make_shared<const LiveForm>(); });
 
     const DaemonStatus& status = p.daemon_status();
     const bool busy = link_busy(status);
     const bool generate = !busy && !p.enabled_block_types().empty();
     const std::optional<std::string>& folder = f->source_folder();
-
 
     Node folder_line;
     if (!folder) {

@@ -4,6 +4,7 @@
 import { spawn, execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import net from 'node:net';
+import { afterEach } from 'node:test';
 import { Builder, By, until } from 'selenium-webdriver';
 
 export const binary = process.env.TESSALOOM_E2E_BINARY;
@@ -81,12 +82,37 @@ async function stopService(service, grace = 0) {
   if (alive(program)) process.kill(program, 'SIGKILL');
 }
 
-async function startService(env) {
+// The program reports an edit the page could not apply with one line on its
+// standard error (which is the driver's): such a line fails the test that
+// was running, unless the test takes it as expected.
+export const BRIDGE_FAILURE = 'tessaloom: bridge edit failed:';
+const liveSessions = new Set();
+
+afterEach(() => {
+  const lines = [];
+  for (const session of liveSessions) lines.push(...session.takeBridgeFailures());
+  if (lines.length > 0) throw new Error(`the page refused edits of the program:\n${lines.join('\n')}`);
+});
+
+// Passes the driver's standard error through and keeps its bridge-failure lines.
+function watchStderr(stream, failures) {
+  let partial = '';
+  stream.setEncoding('utf8');
+  stream.on('data', (chunk) => {
+    process.stderr.write(chunk);
+    const lines = (partial + chunk).split('\n');
+    partial = lines.pop();
+    for (const line of lines) if (line.includes(BRIDGE_FAILURE)) failures.push(line);
+  });
+}
+
+async function startService(env, failures, extraArgs = []) {
   // The free port may be taken by someone else before the driver binds it:
   // then the driver ends at once and another port is tried.
   for (let attempt = 1; ; attempt += 1) {
     const port = await freePort();
-    const service = spawn('WebKitWebDriver', [`--port=${port}`], { env, stdio: ['ignore', 'ignore', 'inherit'] });
+    const service = spawn('WebKitWebDriver', [`--port=${port}`, ...extraArgs], { env, stdio: ['ignore', 'ignore', 'pipe'] });
+    watchStderr(service.stderr, failures);
     try {
       await waitForPort(port, service);
       return { service, port };
@@ -97,38 +123,143 @@ async function startService(env) {
   }
 }
 
-export async function startSession({ fixture = false, automation = true } = {}) {
-  if (!binary) throw new Error('TESSALOOM_E2E_BINARY is not set (run tests/e2e/run.sh)');
+function programEnv({ fixture, automation }) {
   const env = { ...process.env, TESSALOOM_AUTOMATION: '1' };
   if (!automation) delete env.TESSALOOM_AUTOMATION;
   if (fixture) env.TESSALOOM_E2E_FIXTURE = '1';
   else delete env.TESSALOOM_E2E_FIXTURE;
-  const { service, port } = await startService(env);
-  const capabilities = {
-    browserName: 'tessaloom',
-    'webkitgtk:browserOptions': { binary, args: [] },
-  };
+  return env;
+}
+
+async function newDriver(port, capabilities) {
+  const driver = await bounded(
+    new Builder().usingServer(`http://127.0.0.1:${port}`).withCapabilities(capabilities).build(),
+    SESSION_MS,
+    'starting the WebDriver session',
+  );
+  await driver.manage().setTimeouts({ script: STEP_MS, pageLoad: SESSION_MS, implicit: 0 });
+  return driver;
+}
+
+async function endStream(stream) {
+  if (stream.readableEnded || stream.destroyed) return;
+  await bounded(new Promise((resolve) => stream.once('close', resolve)), 5000, 'reading the last output').catch(() => {});
+  stream.destroy();
+}
+
+// By default the driver starts the program, and its session ends with the
+// program. With `attach`, the harness starts the program itself (WebKit's
+// remote automation server on a free port) and drives it through a driver
+// that connects to it; `reattach()` then opens a new session on the same
+// program, which a test needs when WebKit ends the session, as it does when
+// the web process dies.
+export async function startSession({ fixture = false, automation = true, attach = false } = {}) {
+  if (!binary) throw new Error('TESSALOOM_E2E_BINARY is not set (run tests/e2e/run.sh)');
+  const env = programEnv({ fixture, automation });
+  const failures = [];
+  if (attach) return startAttached(env, failures);
+  const { service, port } = await startService(env, failures);
   let driver;
   try {
-    driver = await bounded(
-      new Builder().usingServer(`http://127.0.0.1:${port}`).withCapabilities(capabilities).build(),
-      SESSION_MS,
-      'starting the WebDriver session',
-    );
-    await driver.manage().setTimeouts({ script: STEP_MS, pageLoad: SESSION_MS, implicit: 0 });
+    driver = await newDriver(port, { browserName: 'tessaloom', 'webkitgtk:browserOptions': { binary, args: [] } });
   } catch (error) {
     await stopService(service);
     throw error;
   }
-  return {
+  const session = {
     driver,
     servicePid: service.pid,
+    // The bridge-failure lines seen so far and not yet taken; a test that
+    // provokes failures on purpose takes them, so they do not fail it.
+    takeBridgeFailures() {
+      return failures.splice(0);
+    },
     async close() {
       // Ending the session closes the window, which ends the program.
       await bounded(driver.quit(), STEP_MS, 'ending the WebDriver session').catch(() => {});
       await stopService(service, 5000);
+      // Late lines of the ended program are still read, within a bound.
+      await endStream(service.stderr);
+      finish(session, failures);
     },
   };
+  liveSessions.add(session);
+  return session;
+}
+
+function finish(session, failures) {
+  liveSessions.delete(session);
+  const late = failures.splice(0);
+  if (late.length > 0) throw new Error(`the page refused edits of the program:\n${late.join('\n')}`);
+}
+
+async function startAttached(env, failures) {
+  const inspectorPort = await freePort();
+  const program = spawn(binary, [], {
+    env: { ...env, WEBKIT_INSPECTOR_SERVER: `127.0.0.1:${inspectorPort}` },
+    stdio: ['ignore', 'ignore', 'pipe'],
+  });
+  watchStderr(program.stderr, failures);
+  let service = null;
+  const stopDriver = async () => {
+    if (service === null) return;
+    service.kill('SIGTERM');
+    await endStream(service.stderr);
+    service = null;
+  };
+  // The program listens for the driver only once it is up: retry within a bound.
+  const connect = async () => {
+    const deadline = Date.now() + SESSION_MS;
+    for (;;) {
+      if (program.exitCode !== null || program.signalCode !== null) throw new Error('the program ended');
+      const started = await startService(process.env, failures, [`--target=127.0.0.1:${inspectorPort}`]);
+      service = started.service;
+      try {
+        return await newDriver(started.port, { browserName: 'tessaloom' });
+      } catch (error) {
+        await stopDriver();
+        if (Date.now() >= deadline) throw error;
+        await sleep(200);
+      }
+    }
+  };
+  const session = {
+    driver: null,
+    servicePid: null,
+    programPid: program.pid,
+    takeBridgeFailures() {
+      return failures.splice(0);
+    },
+    // Only after WebKit has ended the session: quitting a live one would
+    // close the window.
+    async reattach() {
+      await stopDriver();
+      session.driver = await connect();
+      return session.driver;
+    },
+    async close() {
+      if (session.driver) await bounded(session.driver.quit(), STEP_MS, 'ending the WebDriver session').catch(() => {});
+      await stopDriver();
+      for (let waited = 0; waited < 5000 && alive(program.pid); waited += 50) await sleep(50);
+      if (alive(program.pid)) program.kill('SIGKILL');
+      await endStream(program.stderr);
+      finish(session, failures);
+    },
+  };
+  try {
+    session.driver = await connect();
+  } catch (error) {
+    await stopDriver();
+    program.kill('SIGKILL');
+    throw error;
+  }
+  liveSessions.add(session);
+  return session;
+}
+
+// The program's process id (the child of the session's driver).
+export function programOf(session) {
+  return session.programPid ?? programPid(session.servicePid);
 }
 
 export async function waitForId(driver, id, ms = SESSION_MS) {
@@ -162,7 +293,7 @@ function programPid(servicePid) {
 
 // The page content's origin on the X screen, for real pointer input.
 export function viewportOnScreen(session) {
-  const pid = programPid(session.servicePid);
+  const pid = programOf(session);
   const ids = execFileSync('xdotool', ['search', '--onlyvisible', '--pid', String(pid)]).toString().trim().split('\n');
   const geometry = execFileSync('xdotool', ['getwindowgeometry', '--shell', ids[ids.length - 1]]).toString();
   const x = Number(/X=(\d+)/.exec(geometry)[1]);

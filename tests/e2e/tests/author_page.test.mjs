@@ -1,0 +1,204 @@
+// The author page in the real window: a built-in template, a generation
+// request served by the stand-in daemon (scripted to answer slowly), and the
+// source-folder picker driven through the real GTK dialog.
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import { execFileSync } from 'node:child_process';
+import { By } from 'selenium-webdriver';
+import { startSession, waitForId, binary, sleep, xdotool, eventually, STEP_MS, SESSION_MS } from '../lib/session.mjs';
+
+const PHYSICS = "Newton's Three Laws of Motion (Physics)";
+const SUCCESS = '✅ Đã tạo bài học thành công! Cuộn xuống để xem trước.';
+const NO_FOLDER = 'Chưa chọn — tiến trình sẽ gộp tối đa 20 file.';
+
+// A home of our own, a daemon script that answers one request slowly, and a
+// folder of 21 source files (one more than the daemon uses).
+const work = fs.mkdtempSync(path.join(os.tmpdir(), 'tessaloom-author-'));
+const home = path.join(work, 'home');
+const sources = path.join(work, 'many sources');
+const script = path.join(work, 'daemon-script.jsonl');
+fs.mkdirSync(home);
+fs.mkdirSync(sources);
+for (let i = 1; i <= 21; i += 1) fs.writeFileSync(path.join(sources, `note-${i}.md`), 'one two three\n');
+const progress = (n, title) => ({ out: JSON.stringify({ type: 'progress', step_title: title, step_n: n, total_steps: 3 }) });
+fs.writeFileSync(
+  script,
+  [
+    { ready: true },
+    { read: true },
+    { sleep_ms: 1500 },
+    progress(1, 'Soạn dàn ý'),
+    { sleep_ms: 2500 },
+    progress(2, 'Viết câu hỏi'),
+    { sleep_ms: 2500 },
+    { lesson: true },
+    { wait_eof: true },
+  ]
+    .map((a) => JSON.stringify(a))
+    .join('\n') + '\n',
+);
+
+let session;
+let driver;
+
+before(async () => {
+  // Read by the program through the driver's environment. The interpreter is
+  // named, as the machine's python3 may be older than the one discovery accepts.
+  process.env.HOME = home;
+  process.env.PYTHON = 'python3';
+  process.env.TESSALOOM_DAEMON_SCRIPT = script;
+  // The file dialog keeps its own settings; without a session bus they stay in memory.
+  process.env.GSETTINGS_BACKEND = 'memory';
+  session = await startSession();
+  driver = session.driver;
+  await waitForId(driver, 'live');
+}, { timeout: 2 * SESSION_MS });
+after(async () => {
+  if (session) await session.close();
+  fs.rmSync(work, { recursive: true, force: true });
+}, { timeout: SESSION_MS });
+
+const live = (css) => driver.findElement(By.css(`#live ${css}`));
+const createButton = async () => {
+  for (const b of await driver.findElements(By.css('#live button'))) {
+    const text = await b.getText();
+    if (text === '⚡ Tạo bài học' || text === '⏳ Đang tạo bài học…') return b;
+  }
+  throw new Error('no create button');
+};
+const folderLine = async () => {
+  const row = await driver.findElement(By.xpath("//section[@id='live']//button[.='📁 Chọn thư mục']/.."));
+  const spans = await row.findElements(By.css('span'));
+  return spans[spans.length - 1];
+};
+const colourOf = (el) => driver.executeScript('return getComputedStyle(arguments[0]).color', el);
+const statusText = async () => {
+  const b = await createButton();
+  return driver.executeScript('return arguments[0].nextElementSibling.textContent', b);
+};
+
+test('the physics template loads without the daemon', async () => {
+  await eventually(async () => assert.equal(await statusText(), ''), SESSION_MS); // connected: empty slot
+  await live('select option[value="physics-newtons-laws"]').click();
+  await eventually(async () => {
+    assert.equal(await statusText(), SUCCESS);
+    assert.equal(await live('input[type="text"]').getAttribute('value'), 'physics-newtons-laws');
+    const log = await driver.findElement(By.xpath("//section[@id='live']//label[.='Dòng thời gian sự kiện']/following-sibling::div"));
+    assert.equal(await log.getText(), `[template] Đã nạp: ${PHYSICS}`);
+  });
+  const colour = await driver.executeScript(
+    'return getComputedStyle(arguments[0].nextElementSibling).color',
+    await createButton(),
+  );
+  assert.equal(colour, 'rgb(25, 135, 84)');
+});
+
+test('create shows the progress, then the success line; the button is disabled while busy', async () => {
+  const button = await createButton();
+  assert.equal(await button.isEnabled(), true);
+  await button.click();
+  await eventually(async () => {
+    assert.match(await statusText(), /^🔄 Bước \d+\/\d+: /);
+    const b = await createButton();
+    assert.equal(await b.isEnabled(), false);
+    assert.equal(await b.getText(), '⏳ Đang tạo bài học…');
+  });
+  await eventually(async () => {
+    assert.equal(await statusText(), '🔄 Bước 1/3: Soạn dàn ý');
+    assert.equal(await (await createButton()).isEnabled(), false);
+    assert.equal((await driver.findElements(By.css('#live .block-skeleton'))).length, 1);
+  });
+  await eventually(async () => {
+    assert.equal(await statusText(), SUCCESS);
+    const b = await createButton();
+    assert.equal(await b.isEnabled(), true);
+    assert.equal(await b.getText(), '⚡ Tạo bài học');
+  }, 30000);
+  const log = await driver.findElement(By.xpath("//section[@id='live']//label[.='Dòng thời gian sự kiện']/following-sibling::div"));
+  assert.equal(await log.getText(), '[client] Đang gửi yêu cầu tạo bài học…');
+});
+
+// ---- the folder dialog, driven as a user would ------------------------------
+
+function programPid() {
+  for (const entry of fs.readdirSync('/proc')) {
+    if (!/^\d+$/.test(entry)) continue;
+    try {
+      const stat = fs.readFileSync(`/proc/${entry}/stat`, 'utf8');
+      const parent = Number(stat.slice(stat.lastIndexOf(')') + 2).split(' ')[1]);
+      if (parent === session.servicePid && fs.realpathSync(`/proc/${entry}/exe`) === fs.realpathSync(binary)) return entry;
+    } catch {
+      // gone while we looked
+    }
+  }
+  throw new Error('the driven program was not found');
+}
+
+function visibleWindows() {
+  try {
+    return execFileSync('xdotool', ['search', '--onlyvisible', '--pid', programPid()]).toString().trim().split('\n');
+  } catch {
+    return [];
+  }
+}
+
+// Clicks the folder button and waits for the dialog's window; the click's
+// own reply may only come once the dialog is closed.
+async function openFolderDialog() {
+  const before = new Set(visibleWindows());
+  const button = await driver.findElement(By.xpath("//section[@id='live']//button[.='📁 Chọn thư mục']"));
+  const clicked = button.click();
+  const dialog = await eventually(async () => {
+    const added = visibleWindows().filter((w) => !before.has(w));
+    assert.equal(added.length, 1, 'the dialog window is shown');
+    return added[0];
+  });
+  await sleep(500); // the dialog draws and takes its widgets' state
+  xdotool('windowfocus', '--sync', dialog);
+  return { dialog, clicked };
+}
+
+async function closeAndWait({ dialog, clicked }) {
+  await eventually(async () => assert.equal(visibleWindows().includes(dialog), false, 'the dialog is closed'));
+  await clicked;
+}
+
+test('cancelling the folder dialog changes nothing', async () => {
+  const before = await driver.findElement(By.id('live')).getAttribute('innerHTML');
+  assert.equal(await (await folderLine()).getText(), NO_FOLDER);
+  const opened = await openFolderDialog();
+  xdotool('key', 'Escape');
+  await closeAndWait(opened);
+  await sleep(300);
+  assert.equal(await driver.findElement(By.id('live')).getAttribute('innerHTML'), before);
+});
+
+test('a folder picked in the dialog shows its summary, with the warning colour beyond 20 files', async () => {
+  const opened = await openFolderDialog();
+  // The dialog opens on its recent files, where a typed path is not taken:
+  // go to the home folder first. Then the location field takes the path;
+  // Enter opens the folder in the dialog, and a second Enter chooses it.
+  xdotool('key', 'alt+Home');
+  await sleep(500);
+  xdotool('key', 'ctrl+l');
+  await sleep(300);
+  xdotool('type', '--delay', '20', `${sources}/`);
+  await sleep(300);
+  xdotool('key', 'Return');
+  await sleep(1000);
+  if (visibleWindows().includes(opened.dialog)) xdotool('key', 'Return');
+  await closeAndWait(opened);
+  const expected = `${sources} (21 files (.md/.txt/.pdf) · ⚠️ vượt quá 20 files — chỉ 20 files đầu được dùng · ~63 words)`;
+  await eventually(async () => assert.equal(await (await folderLine()).getText(), expected), STEP_MS);
+  assert.equal(await colourOf(await folderLine()), 'rgb(220, 53, 69)');
+
+  // A second dialog, cancelled, keeps the folder.
+  const again = await openFolderDialog();
+  xdotool('key', 'Escape');
+  await closeAndWait(again);
+  await sleep(300);
+  assert.equal(await (await folderLine()).getText(), expected);
+});

@@ -1,0 +1,116 @@
+// The page side of the bridge, fed raw edit lists through its apply function
+// (as the program's calls do): what it must refuse it refuses, and every
+// edit it cannot apply is reported on the program's standard error.
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import { startSession, waitForId, eventually, SESSION_MS } from '../lib/session.mjs';
+
+let session;
+let driver;
+
+before(async () => {
+  session = await startSession({ fixture: true });
+  driver = session.driver;
+  await waitForId(driver, 'fixture');
+}, { timeout: 2 * SESSION_MS });
+after(async () => session && session.close(), { timeout: SESSION_MS });
+
+// Far above the ids the program hands out.
+let nextId = 900_000_000;
+const newId = () => (nextId += 1);
+
+const apply = (edits) =>
+  driver.executeScript('window.tessaloom_bridge.apply(arguments[0], Infinity)', JSON.stringify(edits));
+
+// Waits for exactly these failure reports (regular expressions, in order).
+async function expectFailures(patterns) {
+  const seen = [];
+  await eventually(async () => {
+    seen.push(...session.takeBridgeFailures());
+    assert.equal(seen.length, patterns.length, seen.join('\n'));
+  });
+  patterns.forEach((pattern, i) => assert.match(seen[i], pattern));
+  // Nothing more arrives after them.
+  await driver.executeScript('return 1');
+  assert.deepEqual(session.takeBridgeFailures(), []);
+}
+
+const count = (selector) => driver.executeScript('return document.body.querySelectorAll(arguments[0]).length', selector);
+
+test('elements that could load or run anything are refused', async () => {
+  for (const tag of ['script', 'iframe', 'frame', 'object', 'embed', 'base', 'meta', 'link', 'SCRIPT', 'IFrame']) {
+    const id = newId();
+    await apply([
+      { op: 'create', id, tag },
+      { op: 'insert', parent: 0, id, before: null },
+    ]);
+    await expectFailures([
+      new RegExp(`tessaloom: bridge edit failed: refused element ${tag.toLowerCase()} in \\{"op":"create","id":${id},`),
+      new RegExp(`unknown node ${id} in \\{"op":"insert"`),
+    ]);
+    assert.equal(await count(tag.toLowerCase()), 0, tag);
+  }
+});
+
+test('inline event handler attributes are refused', async () => {
+  const id = newId();
+  await apply([
+    { op: 'create', id, tag: 'button' },
+    { op: 'set_attr', id, name: 'id', value: 'bridge-probe' },
+    { op: 'set_attr', id, name: 'onclick', value: 'window.__ran = 1' },
+    { op: 'set_attr', id, name: 'ONMOUSEOVER', value: 'window.__ran = 2' },
+    { op: 'set_attr', id, name: 'onfocus', value: 'window.__ran = 3' },
+    { op: 'set_attr', id, name: 'title', value: 'onclick' },
+    { op: 'insert', parent: 0, id, before: null },
+  ]);
+  await expectFailures([/refused attribute onclick/, /refused attribute ONMOUSEOVER/, /refused attribute onfocus/]);
+  const names = await driver.executeScript(
+    "return [...document.getElementById('bridge-probe').attributes].map((a) => a.name)",
+  );
+  assert.deepEqual(names, ['id', 'title']);
+  await driver.executeScript("document.getElementById('bridge-probe').click()");
+  assert.equal(await driver.executeScript('return window.__ran'), null);
+  await apply([{ op: 'remove', id }]);
+  assert.equal(await count('#bridge-probe'), 0);
+});
+
+test('a removed node and its whole subtree are forgotten', async () => {
+  const outer = newId();
+  const inner = newId();
+  const words = newId();
+  await apply([
+    { op: 'create', id: outer, tag: 'div' },
+    { op: 'create', id: inner, tag: 'span' },
+    { op: 'text', id: words, text: 'gone-soon-q7' },
+    { op: 'insert', parent: inner, id: words, before: null },
+    { op: 'insert', parent: outer, id: inner, before: null },
+    { op: 'insert', parent: 0, id: outer, before: null },
+    { op: 'listen', id: inner, event: 'click', prevent_default: false, stop_propagation: false },
+    { op: 'remove', id: outer },
+  ]);
+  await apply([
+    { op: 'set_attr', id: outer, name: 'class', value: 'x' },
+    { op: 'set_text', id: words, text: 'back-q7' },
+    { op: 'insert', parent: 0, id: inner, before: null },
+  ]);
+  await expectFailures([
+    new RegExp(`unknown node ${outer} in \\{"op":"set_attr"`),
+    new RegExp(`unknown node ${words} in \\{"op":"set_text"`),
+    new RegExp(`unknown node ${inner} in \\{"op":"insert"`),
+  ]);
+  assert.equal(await driver.executeScript("return document.body.textContent.includes('gone-soon-q7') || document.body.textContent.includes('back-q7')"), false);
+});
+
+test('edits naming unknown nodes, and malformed lists, are reported', async () => {
+  await apply([
+    { op: 'set_attr', id: 123_456_789_012, name: 'class', value: 'x' },
+    { op: 'insert', parent: 123_456_789_013, id: 0, before: null },
+    { op: 'frobnicate', id: 1 },
+  ]);
+  await expectFailures([/unknown node 123456789012/, /unknown node 123456789013/, /unknown edit frobnicate/]);
+  await driver.executeScript("window.tessaloom_bridge.apply('[{', Infinity)");
+  await expectFailures([/tessaloom: bridge edit failed: .*JSON.* in "\[\{"/]);
+  // The page still works for the program afterwards.
+  await driver.executeScript("document.getElementById('fixture-clear').click()");
+  assert.equal(await count('#fixture'), 1);
+});

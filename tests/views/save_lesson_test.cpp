@@ -1,0 +1,232 @@
+#include "views/sections/save_lesson.h"
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+
+#include "player_page.h"
+#include "session/lesson_file.h"
+#include "tests/support/temp_dir.h"
+
+namespace tessaloom::views {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::concept_of;
+using testing::concept_step;
+using testing::lesson_value;
+using testing::lesson_with;
+using testing::plain_step;
+using testing::text_block;
+using testing::variant;
+
+// Each test gets a home of its own, for the dialog's start folder.
+struct SaveFixture {
+    tessaloom::testing::TempDir home{"tl-save-home"};
+    std::string old_home = std::getenv("HOME") ? std::getenv("HOME") : "";
+    Signal<std::optional<JsonValue>> lesson_json{std::nullopt};
+    Signal<std::optional<std::string>> message{std::nullopt};
+    testing::FakeSaveDialog fake;
+    Dialogs dialogs;
+
+    SaveFixture() {
+        ::setenv("HOME", home.path().c_str(), 1);
+        dialogs.save_file = [this](const SaveDialogRequest& r) {
+            fake.asked.push_back(r);
+            return fake.choose;
+        };
+    }
+    ~SaveFixture() { ::setenv("HOME", old_home.c_str(), 1); }
+
+    std::string save() {
+        save_lesson_as_json(lesson_json, message, dialogs);
+        return message.peek().value_or("(none)");
+    }
+};
+
+Lesson sample(std::string title = "Phương trình bậc nhất", std::string id = "lesson-652ecd3f") {
+    return lesson_with({concept_step("s1", concept_of("A", {variant("r1"), variant("r2")})),
+                        plain_step("s2", {text_block("b")})},
+                       std::move(title), std::move(id));
+}
+
+TEST(SaveLesson, WithoutALessonNoDialogOpens) {
+    SaveFixture f;
+    EXPECT_EQ(f.save(), "Không có bài học để lưu.");
+    EXPECT_TRUE(f.fake.asked.empty());
+}
+
+TEST(SaveLesson, ADocumentThatIsNotALessonNamesTheReadersMessage) {
+    SaveFixture f;
+    JsonValue::Object no_title = lesson_value(sample()).as_object();
+    no_title.erase("title");
+    f.lesson_json.set(JsonValue(no_title));
+    EXPECT_EQ(f.save(), "Bài học không hợp lệ: missing field `title`");
+    f.lesson_json.set(JsonValue(JsonValue::Array{}));
+    EXPECT_EQ(f.save(), "Bài học không hợp lệ: invalid length 0, expected struct Lesson with 9 elements");
+    EXPECT_TRUE(f.fake.asked.empty());
+}
+
+TEST(SaveLesson, TheDialogGetsTheFilterTheProposedNameAndTheLessonsFolder) {
+    SaveFixture f;
+    f.lesson_json.set(lesson_value(sample()));
+    EXPECT_EQ(f.save(), "Đã hủy — chưa lưu file.");
+    ASSERT_EQ(f.fake.asked.size(), 1u);
+    const auto& r = f.fake.asked[0];
+    EXPECT_EQ(r.filter_name, "JSON");
+    EXPECT_EQ(r.extensions, (std::vector<std::string>{"json"}));
+    EXPECT_EQ(r.proposed_name, "ph-ng-tr-nh-b-c-nh-t-lesson-652ecd3f.json");
+    EXPECT_EQ(r.start_folder, f.home.path() / ".tessaloom" / "lessons");
+    EXPECT_FALSE(fs::exists(f.home.path() / ".tessaloom"));  // offered, not created
+}
+
+TEST(SaveLesson, ProposedNames) {
+    struct Case {
+        std::string title, id, proposed;
+    };
+    for (const auto& c : std::vector<Case>{
+             {"Phương trình bậc nhất", "lesson-652ecd3f", "ph-ng-tr-nh-b-c-nh-t-lesson-652ecd3f.json"},
+             {"Ệ Ố ư", "lesson-652ecd3f", "lesson-652ecd3f.json"},
+             {"", "lesson-1", "lesson-1.json"},
+             // Generated ids cannot leave the folder or hide control characters.
+             {"", "../../etc/passwd", "--..-etc-passwd.json"},
+             {"Bài", "a/b\\c", "b-i-a-b-c.json"},
+             {"", "..", "-.json"},
+             {"x", "tab\there\nnl\x7f" "del\x01", "x-tab-here-nl-del-.json"},
+             {"", "a..b", "a..b.json"},
+         }) {
+        SaveFixture f;
+        f.lesson_json.set(lesson_value(sample(c.title, c.id)));
+        f.save();
+        ASSERT_EQ(f.fake.asked.size(), 1u);
+        EXPECT_EQ(f.fake.asked[0].proposed_name, c.proposed) << c.id;
+    }
+}
+
+TEST(SaveLesson, TheExtensionRule) {
+    struct Case {
+        std::string chosen, written;
+    };
+    for (const auto& c : std::vector<Case>{{"bai-hoc", "bai-hoc.json"},
+                                           {"bai-hoc.txt", "bai-hoc.txt"},
+                                           {"bai-hoc.", "bai-hoc."},
+                                           {".json", ".json.json"},
+                                           {"ten.json", "ten.json"}}) {
+        SaveFixture f;
+        f.lesson_json.set(lesson_value(sample()));
+        f.fake.choose = f.home.path() / c.chosen;
+        const fs::path expected = f.home.path() / c.written;
+        EXPECT_EQ(f.save(), "Đã lưu: " + expected.string()) << c.chosen;
+        EXPECT_TRUE(fs::is_regular_file(expected)) << c.chosen;
+        if (c.chosen != c.written) {
+            EXPECT_FALSE(fs::exists(f.home.path() / c.chosen)) << c.chosen;
+        }
+    }
+}
+
+TEST(SaveLesson, TheWrittenFileLoadsBackWithAFreshSessionAndReplacesAnOldOne) {
+    SaveFixture f;
+    const Lesson lesson = sample();
+    f.lesson_json.set(lesson_value(lesson));
+    f.fake.choose = f.home.path() / "bai-hoc.json";
+    f.home.write("bai-hoc.json", std::string(100000, 'x'));
+    f.save();
+    auto loaded = load_lesson_file(f.home.path() / "bai-hoc.json");
+    ASSERT_TRUE(loaded.has_value()) << to_string(loaded.error());
+    EXPECT_EQ(*loaded, new_lesson_file(new_lesson_session(lesson)));
+    EXPECT_EQ(loaded->lesson.current_step_idx, 0u);
+    EXPECT_EQ(loaded->lesson.phase, Phase::Answering);
+    EXPECT_TRUE(loaded->lesson.mastery.empty());
+}
+
+TEST(SaveLesson, TheSavedFileHoldsNoneOfThePlayersProgress) {
+    tessaloom::testing::TempDir dir("tl-save");
+    testing::PlayerPage pg;
+    pg.load(sample());
+    pg.answer(false);
+    pg.press_text("Đã hiểu — thử lại →");
+    pg.answer(true);
+    pg.press(pg.continue_button());
+    pg.fake->choose = dir.path() / "tien-do";
+    pg.press_text("💾 Lưu .json…");
+    EXPECT_EQ(pg.save_status(), "Đã lưu: " + (dir.path() / "tien-do.json").string());
+    EXPECT_EQ(pg.doc.attr(pg.doc.children(pg.part(5)).at(1), "style"),
+              "color:#495057;font-size:13px;overflow-wrap:anywhere;");
+    auto loaded = load_lesson_file(dir.path() / "tien-do.json");
+    ASSERT_TRUE(loaded.has_value());
+    EXPECT_EQ(loaded->lesson, new_lesson_session(sample()));
+    EXPECT_EQ(pg.counter(), "Bước 2/2");  // saving changed nothing in the player
+}
+
+TEST(SaveLesson, ANameThatIsNotUnicodeIsShownWithReplacementCharacters) {
+    SaveFixture f;
+    f.lesson_json.set(lesson_value(sample()));
+    f.fake.choose = f.home.path() / "b\xff" "i.json";
+    EXPECT_EQ(f.save(), "Đã lưu: " + (f.home.path() / "b\xEF\xBF\xBDi.json").string());
+    EXPECT_TRUE(fs::exists(f.home.path() / "b\xff" "i.json"));
+}
+
+TEST(SaveLesson, AFolderUnderARegularFileFails) {
+    SaveFixture f;
+    f.lesson_json.set(lesson_value(sample()));
+    const fs::path file = f.home.write("thuong.txt", "a regular file");
+    f.fake.choose = file / "bai-hoc.json";
+    const auto expected = save_lesson_file(new_lesson_file(new_lesson_session(sample())), file / "bai-hoc.json");
+    ASSERT_FALSE(expected.has_value());
+    EXPECT_EQ(f.save(), "Lưu thất bại: " + expected.error());
+    EXPECT_NE(expected.error().find(" (os error "), std::string::npos) << expected.error();
+}
+
+// The status of a save as an unprivileged user sees it: root writes
+// wherever it likes, so under root the save runs in a child that has dropped
+// to the user "nobody". None when that is not possible.
+std::optional<std::string> save_without_privileges(const Lesson& lesson, const fs::path& dest) {
+    auto run = [&] {
+        Signal<std::optional<JsonValue>> lesson_json(lesson_value(lesson));
+        Signal<std::optional<std::string>> message(std::nullopt);
+        Dialogs dialogs;
+        dialogs.save_file = [&](const SaveDialogRequest&) { return std::optional<fs::path>(dest); };
+        save_lesson_as_json(lesson_json, message, dialogs);
+        return message.peek().value_or("(none)");
+    };
+    if (geteuid() != 0) return run();
+    int fds[2];
+    if (pipe(fds) != 0) return std::nullopt;
+    pid_t child = fork();
+    if (child < 0) return std::nullopt;
+    if (child == 0) {
+        close(fds[0]);
+        if (setgid(65534) != 0 || setuid(65534) != 0) _exit(2);
+        std::string text = run();
+        ssize_t put = write(fds[1], text.data(), text.size());
+        _exit(put == static_cast<ssize_t>(text.size()) ? 0 : 3);
+    }
+    close(fds[1]);
+    std::string text;
+    char buf[256];
+    for (ssize_t got; (got = read(fds[0], buf, sizeof buf)) > 0;) text.append(buf, got);
+    close(fds[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return std::nullopt;
+    return text;
+}
+
+TEST(SaveLesson, AReadOnlyFolderFailsAndLeavesNothing) {
+    SaveFixture f;
+    fs::permissions(f.home.path(), fs::perms::all, fs::perm_options::add);  // reachable by anyone
+    const fs::path locked = f.home.mkdir("chi-doc");
+    fs::permissions(locked, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                                fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+    auto status = save_without_privileges(sample(), locked / "bai-hoc.json");
+    fs::permissions(locked, fs::perms::owner_all);
+    ASSERT_TRUE(status.has_value()) << "could not drop privileges";
+    EXPECT_TRUE(status->starts_with("Lưu thất bại: ")) << *status;
+    EXPECT_NE(status->find("(os error 13)"), std::string::npos) << *status;
+    EXPECT_TRUE(fs::is_empty(locked));
+}
+
+}  // namespace
+}  // namespace tessaloom::views

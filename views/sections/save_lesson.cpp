@@ -1,0 +1,74 @@
+#include "views/sections/save_lesson.h"
+
+#include "platform/home.h"
+#include "platform/utf8.h"
+#include "session/lesson_file.h"
+#include "session/lesson_session.h"
+#include "session/slugify.h"
+
+namespace tessaloom::views {
+
+std::string file_name_safe(std::string_view id) {
+    std::string out;
+    out.reserve(id.size());
+    if (id.starts_with("..")) {
+        out += '-';
+        id.remove_prefix(2);
+    }
+    for (char c : id) {
+        const auto b = static_cast<unsigned char>(c);
+        const bool separator = c == '/' || c == '\\';
+        const bool control = b < 0x20 || b == 0x7f;
+        out += separator || control ? '-' : c;
+    }
+    return out;
+}
+
+std::string proposed_file_name(const Lesson& lesson) {
+    const std::string slug = slugify(lesson.title);
+    const std::string id = file_name_safe(lesson.id);
+    return slug.empty() ? id + ".json" : slug + "-" + id + ".json";
+}
+
+std::filesystem::path with_default_extension(std::filesystem::path chosen) {
+    const std::string name = chosen.filename().string();
+    const auto dot = name.rfind('.');
+    if (dot == std::string::npos || dot == 0) chosen += ".json";
+    return chosen;
+}
+
+void save_lesson_as_json(const Signal<std::optional<JsonValue>>& lesson_json,
+                         const Signal<std::optional<std::string>>& save_message, const Dialogs& dialogs) {
+    const std::optional<JsonValue> current = lesson_json.peek();
+    if (!current) {
+        save_message.set("Không có bài học để lưu.");
+        return;
+    }
+    auto lesson = read_lesson(*current);
+    if (!lesson) {
+        save_message.set("Bài học không hợp lệ: " + lesson.error().text());
+        return;
+    }
+
+    SaveDialogRequest request;
+    request.filter_name = "JSON";
+    request.extensions = {"json"};
+    request.proposed_name = proposed_file_name(*lesson);
+    if (auto home = known_home_folder()) request.start_folder = *home / ".tessaloom" / "lessons";
+    const LessonFile file = new_lesson_file(new_lesson_session(std::move(*lesson)));
+
+    std::optional<std::filesystem::path> chosen;
+    if (dialogs.save_file) chosen = dialogs.save_file(request);
+    if (!chosen) {
+        save_message.set("Đã hủy — chưa lưu file.");
+        return;
+    }
+    auto saved = save_lesson_file(file, with_default_extension(std::move(*chosen)));
+    if (!saved) {
+        save_message.set("Lưu thất bại: " + saved.error());
+        return;
+    }
+    save_message.set("Đã lưu: " + utf8_lossy(saved->native()));
+}
+
+}  // namespace tessaloom::views
