@@ -2,13 +2,14 @@
 // command's interpreter set-up (scripts/prepare-python.sh, which
 // scripts/run.sh runs before it starts the program), with only the system
 // folders on PATH, no PYTHON and a fresh home. The bundled lesson-generation
-// daemon must then start and connect.
+// daemon must then start and connect, and generate a lesson offline.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
+import { By } from 'selenium-webdriver';
 import { startSession, waitForId, eventually, sleep, binary, SESSION_MS } from '../lib/session.mjs';
 
 const repo = path.resolve(new URL('../../..', import.meta.url).pathname);
@@ -108,7 +109,7 @@ const pipesOf = (pid) => new Set(fs.readdirSync(`/proc/${pid}/fd`).map((fd) => {
   }
 }).filter((target) => target.startsWith('pipe:')));
 
-test('in a plain environment the program starts the bundled daemon from the prepared .venv',
+test('in a plain environment the program starts the bundled daemon from the prepared .venv and generates a lesson',
   { timeout: SETUP_MS + 2 * SESSION_MS }, async () => {
     const home = freshHome();
     const env = plainEnv(home);
@@ -148,6 +149,20 @@ test('in a plain environment the program starts the bundled daemon from the prep
       await sleep(1000);
       assert.ok(pipesOf(program).has(input), 'the program still holds the daemon\'s input');
       assert.deepEqual(cmdline(daemon).slice(1), ['-m', 'pipeline.daemon'], 'the daemon still runs');
+
+      // The page shows the link connected: no starting or failure line, and
+      // the create button ready. A lesson is then generated offline.
+      const live = await session.driver.findElement(By.id('live'));
+      const create = By.xpath(".//button[normalize-space()='⚡ Tạo bài học']");
+      await eventually(async () => {
+        const text = await live.getText();
+        assert.doesNotMatch(text, /Đang khởi động tiến trình Python|❌/, 'connected');
+        assert.equal(await (await live.findElement(create)).isEnabled(), true);
+      }, SESSION_MS);
+      await live.findElement(create).click();
+      await eventually(async () => {
+        assert.match(await live.getText(), /✅ Đã tạo bài học thành công!/, 'the daemon delivered a lesson');
+      }, SESSION_MS);
     } finally {
       if (session) await session.close();
       process.chdir(own.cwd);
