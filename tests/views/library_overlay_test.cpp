@@ -346,14 +346,15 @@ TEST(LibraryOverlay, ClosingWithTextsQueuedDropsThemAndTheTimer) {
     pg.type("x");
     pg.type("xy");
     pg.type("xyz");
+    ASSERT_EQ(pg.sched.pending_timers(), 1u) << "the first text waits";
     pg.click("library-overlay-close");
     ASSERT_FALSE(pg.has("library-overlay-backdrop"));
+    EXPECT_EQ(pg.sched.pending_timers(), 0u) << "the wait ends with the overlay";
     const auto renders = pg.rt.stats().renders;
     const auto batches = pg.rt.stats().batches;
     pg.sched.advance(1000ms);
     EXPECT_EQ(pg.rt.stats().renders, renders) << "nothing runs after the overlay is gone";
     EXPECT_EQ(pg.rt.stats().batches, batches);
-    EXPECT_EQ(pg.sched.pending_timers(), 0u);
 
     // The next opening starts afresh: empty filter, initial order, new scan.
     pg.open.set(true);
