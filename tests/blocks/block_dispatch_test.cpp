@@ -61,10 +61,34 @@ TEST(BlockDispatch, EachKindGetsItsComponent) {
             EXPECT_EQ(pg.doc.attr(n, "class"), "block math-display lx-block");
             EXPECT_EQ(pg.doc.text_content(n), "x^2");
             break;
-        default:
-            // Kinds whose component has not landed yet name their kind.
-            EXPECT_EQ(pg.doc.attr(n, "class"), "block-placeholder");
-            EXPECT_EQ(pg.doc.attr(n, "data-block-type"), std::string(b.tag()));
+        case BlockKind::MultipleChoice:
+            EXPECT_EQ(pg.doc.attr(n, "class"), "lx-block ");
+            EXPECT_EQ(pg.doc.attr(n, "style"), "background:#f8f9fa;border-radius:8px;padding:1rem;margin:0.75rem 0;");
+            break;
+        case BlockKind::NumericInput:
+            EXPECT_EQ(pg.doc.attr(n, "class"), "block numeric-input lx-block ");
+            break;
+        case BlockKind::MathInput:
+            EXPECT_EQ(pg.doc.attr(n, "class"), "block math-input lx-block ");
+            break;
+        case BlockKind::Flashcard:
+            EXPECT_EQ(pg.doc.attr(pg.doc.children(n).front(), "class"), "lx-card");
+            break;
+        case BlockKind::FillInBlank:
+            EXPECT_EQ(pg.doc.attr(n, "class"), "lx-block ");
+            EXPECT_EQ(pg.doc.attr(n, "style"), "margin:0.75rem 0;");
+            break;
+        case BlockKind::DragOrder:
+            EXPECT_EQ(pg.doc.attr(n, "class"), "block drag-order lx-block ");
+            break;
+        case BlockKind::SliderExplore:
+            EXPECT_EQ(pg.doc.attr(n, "class"), "block slider-explore");
+            break;
+        case BlockKind::RevealLadder:
+            EXPECT_EQ(pg.doc.attr(n, "class"), "block reveal-ladder");
+            break;
+        case BlockKind::MatchPairs:
+            EXPECT_EQ(pg.doc.attr(n, "class"), "block match-pairs lx-block ");
             break;
         }
     }
@@ -87,6 +111,39 @@ TEST(BlockDispatch, SameKindKeepsTheMountedComponentAnotherKindReplacesIt) {
     pg.show(Block{MathDisplayBlock{"m", {1, 0}, "y"}});
     EXPECT_FALSE(pg.doc.exists(before));
     EXPECT_EQ(pg.doc.text_content(pg.shown()), "y");
+}
+
+// The rule and the callback reach the answerable components: a wrong answer
+// shows the step's rule and is reported; the next block of the same kind is
+// shown in the same component, with the answer state the first one left.
+TEST(BlockDispatch, RuleAndCallbackReachTheAnswerableComponents) {
+    std::vector<bool> seen;
+    MultipleChoiceBlock first{"q1", {1, 0}, "Một?", {{"a", "đúng"}, {"b", "sai"}}, "a", std::nullopt};
+    DispatchPage pg(Block{first});
+    pg.props.with_mut([&](BlockDispatchProps& p) {
+        p.rule = RuleHint{"Quy tắc", {"ví dụ"}};
+        p.on_answer = [&seen](bool right) { seen.push_back(right); };
+    });
+    pg.settle();
+    const auto container = pg.shown();
+    pg.doc.click(pg.doc.by_tag("input").at(1));
+    pg.settle();
+    EXPECT_EQ(pg.doc.attr(container, "class"), "lx-block lx-shake");
+    EXPECT_FALSE(pg.doc.by_text("Quy tắc").empty());
+    EXPECT_FALSE(pg.doc.by_text("ví dụ").empty());
+    pg.doc.click(pg.doc.by_tag("input").at(0));
+    pg.settle();
+    EXPECT_FALSE(pg.doc.by_text("Chính xác — lập luận rất tốt.").empty()) << "no explanation: the stock praise";
+
+    MultipleChoiceBlock second{"q2", {1, 0}, "Hai?", {{"x", "sai"}, {"y", "đúng"}}, "y", "Vì vậy."};
+    pg.show(Block{second});
+    EXPECT_EQ(pg.shown(), container);
+    EXPECT_EQ(pg.doc.attr(container, "class"), "lx-block lx-pulse-correct");
+    EXPECT_FALSE(pg.doc.by_text("Hai?").empty());
+    pg.doc.click(pg.doc.by_tag("input").at(1));
+    pg.settle();
+    EXPECT_FALSE(pg.doc.by_text("Chính xác — Vì vậy.").empty());
+    EXPECT_EQ(seen, (std::vector<bool>{false, true, true}));
 }
 
 }  // namespace

@@ -85,7 +85,8 @@ TEST(SliderExplore, UnreadableInputLeavesEverythingAsItWas) {
         EXPECT_EQ(v.value_text, before.value_text) << text;
         EXPECT_EQ(v.fill_style, before.fill_style) << text;
     }
-    pg.type(input, "2.5e0");
+    pg.rt.dispatch_event(ui::PageEvent{.id = input, .target = input, .type = "input", .value = "2.5e0"});
+    pg.settle();
     EXPECT_EQ(view(pg).value_text, "Giá trị: 2.50");
 }
 

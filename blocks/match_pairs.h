@@ -1,0 +1,21 @@
+#pragma once
+// Two columns of buttons, the left and right texts of the block's pairs;
+// the learner matches them pick by pick, and the completed matching is
+// reported once.
+#include <optional>
+
+#include "blocks/block_view.h"
+#include "blocks/rule_hint.h"
+
+namespace tessaloom::blocks {
+
+struct MatchPairsRenderProps {
+    MatchPairsBlock block;
+    std::optional<RuleHint> rule;
+    AnswerCallback on_answer;
+    bool operator==(const MatchPairsRenderProps&) const = default;
+};
+
+Node MatchPairsRender(const MatchPairsRenderProps& p);
+
+}  // namespace tessaloom::blocks

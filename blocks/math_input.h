@@ -1,0 +1,19 @@
+#pragma once
+// A question answered with a typed expression, compared as text without blanks.
+#include <optional>
+
+#include "blocks/block_view.h"
+#include "blocks/rule_hint.h"
+
+namespace tessaloom::blocks {
+
+struct MathInputRenderProps {
+    MathInputBlock block;
+    std::optional<RuleHint> rule;
+    AnswerCallback on_answer;
+    bool operator==(const MathInputRenderProps&) const = default;
+};
+
+Node MathInputRender(const MathInputRenderProps& p);
+
+}  // namespace tessaloom::blocks

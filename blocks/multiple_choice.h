@@ -1,0 +1,21 @@
+#pragma once
+// A multiple-choice question: one radio per choice, graded on the click.
+#include <optional>
+
+#include "blocks/block_view.h"
+#include "blocks/rule_hint.h"
+#include "schema/json_value.h"
+
+namespace tessaloom::blocks {
+
+struct MultipleChoiceProps {
+    std::optional<RuleHint> rule;
+    // The block's value form; null when it could not be made.
+    JsonValue block;
+    AnswerCallback on_answer;
+    bool operator==(const MultipleChoiceProps&) const = default;
+};
+
+Node MultipleChoice(const MultipleChoiceProps& p);
+
+}  // namespace tessaloom::blocks

@@ -1,0 +1,19 @@
+#pragma once
+// A question answered with a number, graded within a tolerance.
+#include <optional>
+
+#include "blocks/block_view.h"
+#include "blocks/rule_hint.h"
+
+namespace tessaloom::blocks {
+
+struct NumericInputRenderProps {
+    NumericInputBlock block;
+    std::optional<RuleHint> rule;
+    AnswerCallback on_answer;
+    bool operator==(const NumericInputRenderProps&) const = default;
+};
+
+Node NumericInputRender(const NumericInputRenderProps& p);
+
+}  // namespace tessaloom::blocks

@@ -1,0 +1,160 @@
+#include <gtest/gtest.h>
+
+#include "answer_helpers.h"
+#include "blocks/match_pairs.h"
+
+namespace tessaloom::blocks {
+namespace {
+
+using namespace testing;
+
+MatchPairsBlock pairs(std::vector<std::pair<std::string, std::string>> list, std::string id = "p1") {
+    MatchPairsBlock b;
+    b.id = std::move(id);
+    b.version = {1, 0};
+    b.prompt = "Ghép cặp";
+    for (auto& [l, r] : list) b.pairs.push_back(Pair{l, r});
+    b.explanation = "Ghép đúng cả.";
+    return b;
+}
+
+ui::NodeId left(const BlockPage& pg, std::size_t i) {
+    auto columns = pg.doc.children(pg.doc.children(pg.root()).at(1));
+    return pg.doc.children(columns.at(0)).at(i);
+}
+ui::NodeId right(const BlockPage& pg, std::size_t j) {
+    auto columns = pg.doc.children(pg.doc.children(pg.root()).at(1));
+    return pg.doc.children(columns.at(1)).at(j);
+}
+std::string background(const BlockPage& pg, ui::NodeId n) {
+    auto s = pg.style_of(n);
+    auto at = s.find("background:");
+    return s.substr(at + 11, 7);
+}
+
+TEST(MatchPairs, MatchingEveryPairReportsOnce) {
+    BlockPage pg;
+    Answers answers;
+    pg.mount(MatchPairsRender, MatchPairsRenderProps{pairs({{"1", "một"}, {"2", "hai"}, {"3", "ba"}}), std::nullopt,
+                                                     answers.callback()});
+    EXPECT_EQ(pg.cls_of(pg.root()), "block match-pairs lx-block ");
+    EXPECT_EQ(pg.doc.children(pg.root()).size(), 2u) << "both slots empty";
+    EXPECT_EQ(pg.doc.html(left(pg, 0)),
+              "<button class style=\"padding:0.6rem;background:#f8f9fa;border:1px solid "
+              "#dee2e6;border-radius:4px;cursor:pointer;text-align:left;\">1</button>");
+    for (std::size_t i = 0; i < 3; ++i) {
+        pg.click(left(pg, i));
+        EXPECT_EQ(background(pg, left(pg, i)), "#fff3bf");
+        EXPECT_EQ(background(pg, right(pg, i)), "#f8f9fa") << "a right item is never shown selected";
+        pg.click(right(pg, i));
+        EXPECT_EQ(pg.cls_of(left(pg, i)), "lx-pulse-correct");
+        EXPECT_EQ(pg.cls_of(right(pg, i)), "lx-pulse-correct");
+        EXPECT_EQ(background(pg, right(pg, i)), "#d3f9d8");
+        EXPECT_TRUE(pg.doc.attr(left(pg, i), "disabled"));
+        EXPECT_EQ(answers.seen.size(), i == 2 ? 1u : 0u);
+    }
+    EXPECT_EQ(answers.seen, std::vector<bool>{true});
+    EXPECT_EQ(pg.cls_of(pg.root()), "block match-pairs lx-block lx-pulse-correct");
+    EXPECT_EQ(praise(pg), "Chính xác — Ghép đúng cả.");
+    pg.click(left(pg, 0));
+    pg.click(right(pg, 0));
+    EXPECT_EQ(answers.seen, std::vector<bool>{true}) << "matched items take no clicks";
+}
+
+TEST(MatchPairs, AWrongPickShakesAndOpensTheRuleAndReportsNothing) {
+    BlockPage pg;
+    Answers answers;
+    pg.mount(MatchPairsRender, MatchPairsRenderProps{pairs({{"1", "một"}, {"2", "hai"}, {"3", "ba"}}), sample_rule(),
+                                                     answers.callback()});
+    pg.click(left(pg, 0));
+    pg.click(right(pg, 1));
+    EXPECT_EQ(pg.cls_of(pg.root()), "block match-pairs lx-block lx-shake");
+    EXPECT_EQ(pg.cls_of(right(pg, 1)), "lx-shake");
+    auto box = rule_box(pg);
+    EXPECT_EQ(box.statement, sample_rule().rule_statement);
+    EXPECT_EQ(box.examples, sample_rule().pattern_examples);
+    pg.click(left(pg, 0));
+    pg.click(right(pg, 0));
+    EXPECT_EQ(pg.cls_of(right(pg, 1)), "") << "the next match stops marking it";
+    EXPECT_TRUE(rule_box(pg).shown) << "the reminder stays until dismissed";
+    pg.click(pg.only(kDismiss));
+    EXPECT_FALSE(rule_box(pg).shown);
+    EXPECT_EQ(pg.cls_of(pg.root()), "block match-pairs lx-block ");
+    EXPECT_TRUE(answers.seen.empty());
+}
+
+TEST(MatchPairs, SelectionAndIdleClicks) {
+    BlockPage pg;
+    pg.mount(MatchPairsRender, MatchPairsRenderProps{pairs({{"1", "a"}, {"2", "b"}, {"3", "c"}}), std::nullopt, {}});
+    pg.click(right(pg, 0));
+    EXPECT_EQ(pg.cls_of(pg.root()), "block match-pairs lx-block ") << "no left item selected: nothing happens";
+    pg.click(left(pg, 0));
+    pg.click(left(pg, 2));
+    EXPECT_EQ(background(pg, left(pg, 0)), "#f8f9fa");
+    EXPECT_EQ(background(pg, left(pg, 2)), "#fff3bf");
+}
+
+TEST(MatchPairs, DuplicateTextsMatchByPlaceAndNoPairsNeverEnd) {
+    {
+        BlockPage pg;
+        Answers answers;
+        pg.mount(MatchPairsRender, MatchPairsRenderProps{pairs({{"x", "y"}, {"x", "y"}}), std::nullopt, answers.callback()});
+        pg.click(left(pg, 0));
+        pg.click(right(pg, 1));
+        EXPECT_TRUE(rule_box(pg).shown) << "an equal text in another place is another item";
+        pg.click(left(pg, 1));
+        pg.click(right(pg, 1));
+        pg.click(left(pg, 0));
+        pg.click(right(pg, 0));
+        EXPECT_EQ(answers.seen, std::vector<bool>{true});
+        EXPECT_EQ(pg.cls_of(pg.root()), "block match-pairs lx-block lx-pulse-correct");
+        EXPECT_TRUE(rule_box(pg).shown) << "the reminder and the praise together";
+        EXPECT_EQ(praise(pg), "Chính xác — Ghép đúng cả.");
+        pg.click(pg.only(kDismiss));
+        EXPECT_EQ(praise(pg), "Chính xác — Ghép đúng cả.");
+    }
+    {
+        BlockPage pg;
+        Answers answers;
+        pg.mount(MatchPairsRender, MatchPairsRenderProps{pairs({}), std::nullopt, answers.callback()});
+        auto columns = pg.doc.children(pg.doc.children(pg.root()).at(1));
+        EXPECT_TRUE(pg.doc.children(columns.at(0)).empty());
+        EXPECT_TRUE(pg.doc.children(columns.at(1)).empty());
+        EXPECT_EQ(pg.cls_of(pg.root()), "block match-pairs lx-block ");
+        EXPECT_TRUE(answers.seen.empty());
+    }
+}
+
+TEST(MatchPairs, MarkupInTheTextsShowsLiterally) {
+    BlockPage pg;
+    const std::string hostile = "<b>x</b> & \"q\" 'a'";
+    auto b = pairs({{hostile, hostile}});
+    b.prompt = hostile;
+    b.explanation = hostile;
+    pg.mount(MatchPairsRender, MatchPairsRenderProps{b, RuleHint{hostile, {}}, {}});
+    EXPECT_EQ(pg.doc.by_text(hostile).size(), 3u);
+    pg.click(left(pg, 0));
+    pg.click(right(pg, 0));
+    EXPECT_EQ(praise(pg), "Chính xác — " + hostile);
+    EXPECT_TRUE(pg.doc.by_tag("b").empty());
+}
+
+TEST(MatchPairs, ASecondBlockAfterTheFirstWasMatched) {
+    BlockPage pg;
+    Answers answers;
+    auto props = pg.mount(MatchPairsRender, MatchPairsRenderProps{pairs({{"1", "a"}}), std::nullopt, answers.callback()});
+    pg.click(left(pg, 0));
+    pg.click(right(pg, 0));
+    props.set(MatchPairsRenderProps{pairs({{"x", "y"}, {"u", "v"}}, "p2"), std::nullopt, answers.callback()});
+    pg.settle();
+    EXPECT_EQ(pg.cls_of(pg.root()), "block match-pairs lx-block ") << "the new block starts unmatched";
+    EXPECT_FALSE(pg.doc.attr(left(pg, 0), "disabled"));
+    for (std::size_t i = 0; i < 2; ++i) {
+        pg.click(left(pg, i));
+        pg.click(right(pg, i));
+    }
+    EXPECT_EQ(answers.seen, (std::vector<bool>{true, true})) << "and reports its own matching";
+}
+
+}  // namespace
+}  // namespace tessaloom::blocks
