@@ -242,8 +242,8 @@ std::expected<LessonFile, LessonFileError> load_lesson_file(const std::filesyste
     // any read, so the library scan never waits on one.
     auto text = read_regular_file(path);
     if (!text) return transient(os_error_text(text.error()));
-    // Bytes that are not UTF-8 mean the file could not be read as text.
-    if (!is_valid_utf8(*text)) return transient("stream did not contain valid UTF-8");
+    // Bytes that are not UTF-8 are a defect of the file's content, which a
+    // second try would not mend: parse_lesson_file reports the file as corrupt.
     return parse_lesson_file(*text);
 }
 

@@ -35,13 +35,13 @@ TEST(LoadLessonFile, WhatStandsAtThePath) {
     }
 }
 
-TEST(LoadLessonFile, BytesThatAreNotUtf8AreATransientRead) {
+TEST(LoadLessonFile, BytesThatAreNotUtf8AreACorruptFile) {
     testing::TempDir dir("tl-lessons");
     const std::string saved = lesson_file_to_json(new_lesson_file(new_lesson_session(testing::lesson_of({}))));
     EXPECT_EQ(load_outcome(dir.write("good.json", saved)), "loaded");
     EXPECT_EQ(load_outcome(dir.write("latin1.json", "{\"schema_version\":\"caf\xe9\"}")),
-              "transient read error: stream did not contain valid UTF-8");
-    // The same text handed over in memory is the file's own defect.
+              "file is corrupt: stream did not contain valid UTF-8");
+    // The same text handed over in memory reads the same.
     EXPECT_EQ(to_string(parse_lesson_file("{\"schema_version\":\"caf\xe9\"}").error()),
               "file is corrupt: stream did not contain valid UTF-8");
 }
