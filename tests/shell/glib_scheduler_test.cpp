@@ -67,18 +67,20 @@ TEST(GlibScheduler, WorkPostedAfterEarlierBatchesStillRuns) {
 // in due-time order, not in the order they were started. Whatever the stall,
 // the order is the same.
 TEST(GlibScheduler, TimersFireByDueTimeAndCancelledOnesNever) {
+  // Delays far apart, so a loaded machine pausing this thread between two
+  // starts cannot swap their due times.
   GlibScheduler sched;
   std::vector<int> fired;
-  sched.start_timer(std::chrono::milliseconds(30), [&] { fired.push_back(30); });
-  const auto cancelled = sched.start_timer(std::chrono::milliseconds(10), [&] { fired.push_back(-1); });
-  sched.start_timer(std::chrono::milliseconds(20), [&] { fired.push_back(20); });
+  sched.start_timer(std::chrono::milliseconds(300), [&] { fired.push_back(30); });
+  const auto cancelled = sched.start_timer(std::chrono::milliseconds(100), [&] { fired.push_back(-1); });
+  sched.start_timer(std::chrono::milliseconds(200), [&] { fired.push_back(20); });
   sched.start_timer(std::chrono::milliseconds(1), [&] { fired.push_back(1); });
-  sched.start_timer(std::chrono::milliseconds(20), [&] { fired.push_back(21); });  // same due time: start order
+  sched.start_timer(std::chrono::milliseconds(200), [&] { fired.push_back(21); });  // same due time: start order
   sched.cancel_timer(cancelled);
   sched.cancel_timer(9999);  // unknown: ignored
   bool done = false;
-  sched.start_timer(std::chrono::milliseconds(40), [&] { done = true; });
-  std::this_thread::sleep_for(std::chrono::milliseconds(50));  // the stall
+  sched.start_timer(std::chrono::milliseconds(400), [&] { done = true; });
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));  // the stall
   run_until([&] { return done; });
   EXPECT_EQ(fired, (std::vector<int>{1, 20, 21, 30}));
 }
@@ -87,15 +89,15 @@ TEST(GlibScheduler, ATimerCancelledByAnEarlierDueOneNeverFires) {
   GlibScheduler sched;
   std::vector<int> fired;
   ui::TimerId later = 0;
-  sched.start_timer(std::chrono::milliseconds(5), [&] { fired.push_back(5); });
-  later = sched.start_timer(std::chrono::milliseconds(1), [&] { fired.push_back(-1); });
+  sched.start_timer(std::chrono::milliseconds(100), [&] { fired.push_back(5); });
+  later = sched.start_timer(std::chrono::milliseconds(50), [&] { fired.push_back(-1); });
   sched.start_timer(std::chrono::milliseconds(0), [&] {
     fired.push_back(0);
     sched.cancel_timer(later);
   });
   bool done = false;
-  sched.start_timer(std::chrono::milliseconds(10), [&] { done = true; });
-  std::this_thread::sleep_for(std::chrono::milliseconds(20));  // the stall
+  sched.start_timer(std::chrono::milliseconds(200), [&] { done = true; });
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));  // the stall
   run_until([&] { return done; });
   EXPECT_EQ(fired, (std::vector<int>{0, 5}));
 }
