@@ -7,7 +7,7 @@
 #include "platform/atomic_file.h"
 #include "platform/os_error.h"
 #include "session/debug_text.h"
-#include "schema/utf8.h"
+#include "platform/utf8.h"
 #include "session/lenient_reader.h"
 #include "session/session_records.h"
 

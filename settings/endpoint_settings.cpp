@@ -14,7 +14,7 @@
 #include "platform/process.h"
 #include "schema/pretty_writer.h"
 #include "schema/text_reader.h"
-#include "schema/utf8.h"
+#include "platform/utf8.h"
 #include "schema/value_readers.h"
 
 namespace tessaloom {
