@@ -4,7 +4,7 @@
 
 #include "schema/pretty_writer.h"
 #include "schema/text_reader.h"
-#include "schema/utf8.h"
+#include "platform/utf8.h"
 
 using namespace tessaloom;
 

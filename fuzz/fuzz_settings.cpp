@@ -6,7 +6,6 @@
 #include "ipc/generate_request.h"
 #include "platform/utf8.h"
 #include "schema/text_reader.h"
-#include "schema/utf8.h"
 #include "settings/endpoint_settings.h"
 
 using namespace tessaloom;

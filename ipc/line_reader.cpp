@@ -7,7 +7,7 @@
 #include <unistd.h>
 
 #include "platform/os_error.h"
-#include "schema/utf8.h"
+#include "platform/utf8.h"
 
 namespace tessaloom {
 

@@ -4,7 +4,6 @@
 
 #include "ipc/line_reader.h"
 #include "platform/utf8.h"
-#include "schema/utf8.h"
 
 namespace tessaloom {
 

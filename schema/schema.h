@@ -6,7 +6,7 @@
 #include "schema/read_error.h"
 #include "schema/read_messages.h"
 #include "schema/text_reader.h"
-#include "schema/utf8.h"
+#include "platform/utf8.h"
 #include "schema/value_readers.h"
 #include "schema/block_parts.h"
 #include "schema/blocks_display.h"

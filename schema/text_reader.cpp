@@ -9,7 +9,7 @@
 #include <utility>
 
 #include "schema/read_messages.h"
-#include "schema/utf8.h"
+#include "platform/utf8.h"
 
 namespace tessaloom {
 

@@ -4,7 +4,7 @@
 #include "platform/os_error.h"
 #include "platform/read_file.h"
 #include "session/debug_text.h"
-#include "schema/utf8.h"
+#include "platform/utf8.h"
 #include "session/lenient_reader.h"
 #include "session/session_records.h"
 

@@ -13,7 +13,7 @@
 #include "platform/read_file.h"
 #include "schema/pretty_writer.h"
 #include "schema/text_reader.h"
-#include "schema/utf8.h"
+#include "platform/utf8.h"
 #include "schema/value_readers.h"
 
 namespace tessaloom {

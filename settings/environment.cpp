@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "schema/utf8.h"
+#include "platform/utf8.h"
 
 namespace tessaloom {
 

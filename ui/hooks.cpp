@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string_view>
+#include <utility>
 
 #include "ui/runtime_impl.h"
 
@@ -13,7 +14,11 @@ namespace tessaloom::ui {
 
 namespace detail {
 
+namespace {
 thread_local Instance* tl_instance = nullptr;
+}  // namespace
+
+Instance* set_rendering(Instance* inst) { return std::exchange(tl_instance, inst); }
 
 void Instance::notify() {
     if (mounted) rt->mark_dirty(this);

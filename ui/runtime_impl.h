@@ -74,8 +74,10 @@ struct EffectState : detail::Subscriber, std::enable_shared_from_this<EffectStat
     void notify() override;
 };
 
-// The component being rendered on this thread.
-extern thread_local Instance* tl_instance;
+// Makes `inst` the component being rendered on this thread (null: none)
+// and returns the one before. (A function, not an extern thread_local:
+// g++ 12's sanitizers misread such a variable from another file.)
+Instance* set_rendering(Instance* inst);
 // The component being rendered; aborts naming `what` outside a render.
 Instance& current_instance(const char* what);
 bool is_radio_node(const NodeData& d);
@@ -83,7 +85,7 @@ bool is_radio_node(const NodeData& d);
 }  // namespace detail
 
 using detail::current_instance;
-using detail::tl_instance;
+using detail::set_rendering;
 using detail::EffectState;
 using detail::Instance;
 using detail::ListenerSpec;

@@ -73,8 +73,7 @@ Node Runtime::Impl::render(MNode& m) {
     inst.dirty = false;
     ++inst.generation;
     inst.cursor = 0;
-    Instance* prev = tl_instance;
-    tl_instance = &inst;
+    Instance* prev = set_rendering(&inst);
     Node result;
     // A component that throws shows nothing, rather than leaving the
     // tree half built and the runtime stuck in the middle of a flush.
@@ -89,7 +88,7 @@ Node Runtime::Impl::render(MNode& m) {
         std::fprintf(stderr, "ui: a component failed to render\n");
         result = Node();
     }
-    tl_instance = prev;
+    set_rendering(prev);
     stats.renders++;
     return result;
 }

@@ -3,7 +3,6 @@
 #include <cstdint>
 
 #include "platform/utf8.h"
-#include "schema/utf8.h"
 #include "schema/text_reader.h"
 #include "ui/document.h"
 #include "ui/event.h"
