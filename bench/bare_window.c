@@ -13,7 +13,7 @@ static const char kPage[] =
     "window.webkit.messageHandlers.probe.postMessage('painted')));"
     "</script></body></html>";
 
-static void on_painted(WebKitUserContentManager *manager, WebKitJavascriptResult *result, gpointer data) {
+static void on_painted(WebKitUserContentManager* manager, WebKitJavascriptResult* result, gpointer data) {
     (void)manager;
     (void)result;
     (void)data;
@@ -21,13 +21,13 @@ static void on_painted(WebKitUserContentManager *manager, WebKitJavascriptResult
     fflush(stderr);
 }
 
-int main(int argc, char **argv) {
+int main(int argc, char** argv) {
     gtk_init(&argc, &argv);
-    WebKitUserContentManager *manager = webkit_user_content_manager_new();
+    WebKitUserContentManager* manager = webkit_user_content_manager_new();
     g_signal_connect(manager, "script-message-received::probe", G_CALLBACK(on_painted), NULL);
     webkit_user_content_manager_register_script_message_handler(manager, "probe");
-    GtkWidget *view = webkit_web_view_new_with_user_content_manager(manager);
-    GtkWidget *window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+    GtkWidget* view = webkit_web_view_new_with_user_content_manager(manager);
+    GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
     gtk_window_set_default_size(GTK_WINDOW(window), 1100, 800);
     gtk_container_add(GTK_CONTAINER(window), view);
     g_signal_connect(window, "destroy", G_CALLBACK(gtk_main_quit), NULL);

@@ -27,32 +27,35 @@ const std::string& lesson_text() {
             auto version = JsonValue(JsonValue::Object{{"major", JsonValue(1)}, {"minor", JsonValue(0)}});
             JsonValue::Array choices;
             for (int c = 0; c < 4; ++c)
-                choices.push_back(JsonValue(JsonValue::Object{
-                    {"id", JsonValue(cat("c", std::to_string(c)))},
-                    {"text", JsonValue(cat("Phương án số ", std::to_string(c), ": diện tích hình tròn bán kính ",
-                                           std::to_string(i + c), " cm"))}}));
+                choices.push_back(JsonValue(JsonValue::Object{{"id", JsonValue(cat("c", std::to_string(c)))},
+                                                              {"text",
+                                                               JsonValue(cat("Phương án số ",
+                                                                             std::to_string(c),
+                                                                             ": diện tích hình tròn bán kính ",
+                                                                             std::to_string(i + c),
+                                                                             " cm"))}}));
             JsonValue::Array blocks;
-            blocks.push_back(JsonValue(JsonValue::Object{
-                {"type", JsonValue("text")},
-                {"id", JsonValue(cat("b", std::to_string(i), "a"))},
-                {"version", version},
-                {"content", JsonValue("Bài học về hình học phẳng: chu vi và diện tích. Công thức \"S = πr²\" "
-                                      "áp dụng cho mọi đường tròn; hãy đọc kỹ ví dụ trước khi trả lời.\n")}}));
-            blocks.push_back(JsonValue(JsonValue::Object{
-                {"type", JsonValue("multiple_choice")},
-                {"id", JsonValue(cat("b", std::to_string(i), "b"))},
-                {"version", version},
-                {"prompt", JsonValue("Diện tích hình tròn có bán kính 3 cm là bao nhiêu?")},
-                {"choices", JsonValue(std::move(choices))},
-                {"correct_id", JsonValue("c2")}}));
-            blocks.push_back(JsonValue(JsonValue::Object{
-                {"type", JsonValue("numeric_input")},
-                {"id", JsonValue(cat("b", std::to_string(i), "c"))},
-                {"version", version},
-                {"prompt", JsonValue("Tính chu vi (làm tròn đến 0,01).")},
-                {"expected", JsonValue(18.84 + i)},
-                {"tolerance", JsonValue(0.01)},
-                {"bind", JsonValue("x")}}));
+            blocks.push_back(JsonValue(
+                JsonValue::Object{{"type", JsonValue("text")},
+                                  {"id", JsonValue(cat("b", std::to_string(i), "a"))},
+                                  {"version", version},
+                                  {"content",
+                                   JsonValue("Bài học về hình học phẳng: chu vi và diện tích. Công thức \"S = πr²\" "
+                                             "áp dụng cho mọi đường tròn; hãy đọc kỹ ví dụ trước khi trả lời.\n")}}));
+            blocks.push_back(
+                JsonValue(JsonValue::Object{{"type", JsonValue("multiple_choice")},
+                                            {"id", JsonValue(cat("b", std::to_string(i), "b"))},
+                                            {"version", version},
+                                            {"prompt", JsonValue("Diện tích hình tròn có bán kính 3 cm là bao nhiêu?")},
+                                            {"choices", JsonValue(std::move(choices))},
+                                            {"correct_id", JsonValue("c2")}}));
+            blocks.push_back(JsonValue(JsonValue::Object{{"type", JsonValue("numeric_input")},
+                                                         {"id", JsonValue(cat("b", std::to_string(i), "c"))},
+                                                         {"version", version},
+                                                         {"prompt", JsonValue("Tính chu vi (làm tròn đến 0,01).")},
+                                                         {"expected", JsonValue(18.84 + i)},
+                                                         {"tolerance", JsonValue(0.01)},
+                                                         {"bind", JsonValue("x")}}));
             steps.push_back(JsonValue(JsonValue::Object{{"id", JsonValue(cat("s", std::to_string(i)))},
                                                         {"title", JsonValue(cat("Bước ", std::to_string(i)))},
                                                         {"blocks", JsonValue(std::move(blocks))}}));

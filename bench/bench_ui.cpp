@@ -42,18 +42,21 @@ struct RowProps {
 
 Node TableRow(const RowProps& p) {
     auto id = p.row.id;
-    return el("tr", {cls(p.selected ? "danger" : "")},
-              {
-                  el("td", {cls("col-md-1")}, {std::to_string(id)}),
-                  el("td", {cls("col-md-4")},
-                     {el("a", {on_click([sel = p.selection, id] { sel.set(id); })}, {p.row.label})}),
-                  el("td", {cls("col-md-1")},
-                     {el("a", {on_click([rows = p.rows, id] {
-                                  rows.with_mut([id](auto& v) { std::erase_if(v, [id](auto& r) { return r.id == id; }); });
-                              })},
-                         {el("span", {cls("glyphicon glyphicon-remove"), attr("aria-hidden", "true")})})}),
-                  el("td", {cls("col-md-6")}),
-              });
+    return el(
+        "tr",
+        {cls(p.selected ? "danger" : "")},
+        {
+            el("td", {cls("col-md-1")}, {std::to_string(id)}),
+            el("td", {cls("col-md-4")}, {el("a", {on_click([sel = p.selection, id] { sel.set(id); })}, {p.row.label})}),
+            el("td",
+               {cls("col-md-1")},
+               {el("a",
+                   {on_click([rows = p.rows, id] {
+                       rows.with_mut([id](auto& v) { std::erase_if(v, [id](auto& r) { return r.id == id; }); });
+                   })},
+                   {el("span", {cls("glyphicon glyphicon-remove"), attr("aria-hidden", "true")})})}),
+            el("td", {cls("col-md-6")}),
+        });
 }
 
 struct TableProps {
@@ -64,10 +67,12 @@ struct TableProps {
 
 Node Table(const TableProps& p) {
     auto sel = p.selection();
-    return el("table", {cls("table table-hover table-striped test-data")},
-              {el("tbody", {id("tbody")}, each(p.rows(), [&](const RowData& r) {
-                      return component(TableRow, RowProps{r, r.id == sel, p.selection, p.rows}).key(std::to_string(r.id));
-                  }))});
+    return el(
+        "table",
+        {cls("table table-hover table-striped test-data")},
+        {el("tbody", {id("tbody")}, each(p.rows(), [&](const RowData& r) {
+                return component(TableRow, RowProps{r, r.id == sel, p.selection, p.rows}).key(std::to_string(r.id));
+            }))});
 }
 
 std::vector<RowData> make_rows(std::size_t n, std::uint64_t& next) {
@@ -123,7 +128,8 @@ void ensure_rows(Fixture& f) {
 }
 
 void BM_Create1000(benchmark::State& s) {
-    run(s, [](Fixture& f) { f.rows.set({}); }, [](Fixture& f) { f.rows.set(make_rows(1000, f.next)); });
+    run(
+        s, [](Fixture& f) { f.rows.set({}); }, [](Fixture& f) { f.rows.set(make_rows(1000, f.next)); });
 }
 void BM_UpdateEveryTenth(benchmark::State& s) {
     run(s, ensure_rows, [](Fixture& f) {
@@ -147,7 +153,10 @@ void BM_Clear(benchmark::State& s) {
     run(s, ensure_rows, [](Fixture& f) { f.rows.set({}); });
 }
 void BM_SelectRow(benchmark::State& s) {
-    run(s, ensure_rows, [](Fixture& f) { f.selection.set(f.rows.peek()[(f.next * 7) % 1000].id); ++f.next; });
+    run(s, ensure_rows, [](Fixture& f) {
+        f.selection.set(f.rows.peek()[(f.next * 7) % 1000].id);
+        ++f.next;
+    });
 }
 
 #define UI_BENCH(fn) BENCHMARK(fn)->Arg(0)->Arg(1)->ArgName("json")->UseManualTime()->Unit(benchmark::kMicrosecond)

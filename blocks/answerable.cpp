@@ -7,9 +7,12 @@ namespace tessaloom::blocks {
 
 std::string_view answer_state_class(AnswerState s) {
     switch (s) {
-    case AnswerState::Right: return "lx-pulse-correct";
-    case AnswerState::Wrong: return "lx-shake";
-    case AnswerState::None: break;
+    case AnswerState::Right:
+        return "lx-pulse-correct";
+    case AnswerState::Wrong:
+        return "lx-shake";
+    case AnswerState::None:
+        break;
     }
     return "";
 }
@@ -28,17 +31,17 @@ void Answer::grade(bool right) const {
 
 void Answer::dismiss() const { state_.set(AnswerState::None); }
 
-Answer use_answer(const AnswerCallback& on_answer) {
-    return Answer(use_signal(AnswerState::None), on_answer);
-}
+Answer use_answer(const AnswerCallback& on_answer) { return Answer(use_signal(AnswerState::None), on_answer); }
 
 Node feedback_slot(const Answer& answer, const std::optional<RuleHint>& rule, std::string explanation,
                    std::vector<std::string> lead_lines) {
     switch (answer.state()) {
-    case AnswerState::None: return el("div");
+    case AnswerState::None:
+        return el("div");
     case AnswerState::Right:
         return component(CorrectReinforcement, CorrectReinforcementProps{std::move(explanation)});
-    case AnswerState::Wrong: break;
+    case AnswerState::Wrong:
+        break;
     }
     std::vector<std::string> examples = std::move(lead_lines);
     std::string statement(kFallbackRuleStatement);
@@ -46,8 +49,8 @@ Node feedback_slot(const Answer& answer, const std::optional<RuleHint>& rule, st
         statement = rule->rule_statement;
         examples.insert(examples.end(), rule->pattern_examples.begin(), rule->pattern_examples.end());
     }
-    return component(RuleOverlay, RuleOverlayProps{std::move(statement), std::move(examples),
-                                                   [answer] { answer.dismiss(); }});
+    return component(RuleOverlay,
+                     RuleOverlayProps{std::move(statement), std::move(examples), [answer] { answer.dismiss(); }});
 }
 
 }  // namespace tessaloom::blocks

@@ -14,11 +14,13 @@ constexpr const char* kMessage = "color:#1b5e20;font-weight:600;";
 
 Node CorrectReinforcement(const CorrectReinforcementProps& p) {
     // Only the empty text falls back; blanks are the author's explanation.
-    std::string message = p.explanation.empty() ? std::string("Chính xác — lập luận rất tốt.")
-                                                : "Chính xác — " + p.explanation;
-    return el("div", {cls("lx-pulse-correct"), style(kBox)},
+    std::string message =
+        p.explanation.empty() ? std::string("Chính xác — lập luận rất tốt.") : "Chính xác — " + p.explanation;
+    return el("div",
+              {cls("lx-pulse-correct"), style(kBox)},
               {
-                  el("div", {style(kRow)},
+                  el("div",
+                     {style(kRow)},
                      {
                          el("span", {style(kIcon)}, {"✓"}),
                          el("span", {style(kMessage)}, {text(std::move(message))}),

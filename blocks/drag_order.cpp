@@ -72,18 +72,23 @@ Node drag_item_row(const RowState& s, std::size_t p, const std::string& d, const
             s.selected.set(std::nullopt);
         }
     };
-    return el("button",
-              {key(d), cls(std::string("lx-draggable ") + (dragged == p ? "lx-dragging" : "")),
-               style(std::string("padding:0.65rem;background:") + (selected == p ? kSelectedBackground : kRowBackground) +
-                     ";border:1px solid #dee2e6;border-radius:4px;cursor:pointer;text-align:left;display:flex;"
-                     "align-items:center;gap:0.5rem;"),
-               bool_attr("draggable", true), ui::on_drag_start(on_drag_start),
-               ui::on_drag_over(on_drag_over, kPreventDefault), ui::on_drop(on_drop_item, kPreventDefault),
-               ui::on_drag_end(on_drag_end), on_click(on_item_tap)},
-              {
-                  el("span", {style(kRowNumber)}, {std::to_string(p + 1) + "."}),
-                  text(item_text(items, d)),
-              });
+    return el(
+        "button",
+        {key(d),
+         cls(std::string("lx-draggable ") + (dragged == p ? "lx-dragging" : "")),
+         style(std::string("padding:0.65rem;background:") + (selected == p ? kSelectedBackground : kRowBackground) +
+               ";border:1px solid #dee2e6;border-radius:4px;cursor:pointer;text-align:left;display:flex;"
+               "align-items:center;gap:0.5rem;"),
+         bool_attr("draggable", true),
+         ui::on_drag_start(on_drag_start),
+         ui::on_drag_over(on_drag_over, kPreventDefault),
+         ui::on_drop(on_drop_item, kPreventDefault),
+         ui::on_drag_end(on_drag_end),
+         on_click(on_item_tap)},
+        {
+            el("span", {style(kRowNumber)}, {std::to_string(p + 1) + "."}),
+            text(item_text(items, d)),
+        });
 }
 
 }  // namespace
@@ -91,8 +96,7 @@ Node drag_item_row(const RowState& s, std::size_t p, const std::string& d, const
 Node DragOrderRender(const DragOrderRenderProps& p) {
     auto answer = use_answer(p.on_answer);
     const DragOrderBlock& b = p.block;
-    RowState s{use_signal_with([&] { return initial_order(b.items); }), use_signal(Position()),
-               use_signal(Position())};
+    RowState s{use_signal_with([&] { return initial_order(b.items); }), use_signal(Position()), use_signal(Position())};
     // Another block brings its own items: rows of the old ids would show
     // empty and could never check right. The answer state stays.
     if (use_content_change(b)) {
@@ -105,12 +109,14 @@ Node DragOrderRender(const DragOrderRenderProps& p) {
     const Position selected = s.selected();
     const Position dragged = s.dragged();
     std::vector<Node> rows;
-    for (std::size_t i = 0; i < order.size(); ++i) rows.push_back(drag_item_row(s, i, order[i], b.items, selected, dragged));
+    for (std::size_t i = 0; i < order.size(); ++i)
+        rows.push_back(drag_item_row(s, i, order[i], b.items, selected, dragged));
 
     auto check_order = [answer, order_sig = s.order, correct = b.correct_order] {
         answer.grade(order_right(order_sig.peek(), correct));
     };
-    return el("div", {cls(answer_container_class("block drag-order lx-block", answer.state())), style(kContainer)},
+    return el("div",
+              {cls(answer_container_class("block drag-order lx-block", answer.state())), style(kContainer)},
               {
                   el("p", {style(kPrompt)}, {b.prompt}),
                   el("p", {style(kHint)}, {"Nhấn 2 mục để đổi vị trí, hoặc kéo thả để sắp xếp lại."}),

@@ -30,13 +30,19 @@ Node FillInBlank(const FillInBlankProps& p) {
         answer.grade(fill_answer_right(answer_text.peek(), accepted));
     };
 
-    return el("div", {cls(answer_container_class("lx-block", answer.state())), style("margin:0.75rem 0;")},
+    return el("div",
+              {cls(answer_container_class("lx-block", answer.state())), style("margin:0.75rem 0;")},
               {
                   el("p", {}, {text_at(p.block, "template")}),
-                  el("div", {style(kRow)},
+                  el("div",
+                     {style(kRow)},
                      {
-                         el("input", {attr("type", "text"), attr("placeholder", "Câu trả lời của bạn..."),
-                                      style(kField), value(answer_text()), on_input(on_fill_input)}),
+                         el("input",
+                            {attr("type", "text"),
+                             attr("placeholder", "Câu trả lời của bạn..."),
+                             style(kField),
+                             value(answer_text()),
+                             on_input(on_fill_input)}),
                          el("button", {style(kCheckButton), on_click(check_fill_answer)}, {"Kiểm tra"}),
                      }),
                   feedback_slot(answer, p.rule, text_at(p.block, "explanation")),

@@ -30,17 +30,18 @@ Node Flashcard(const FlashcardProps& p) {
 
     auto flip_to_back = [flipped] { flipped.set(true); };
     auto flip_to_front = [flipped] { flipped.set(false); };
-    Node face = flipped()
-                    ? el("div", {cls("lx-card"), style(kBackFace)},
-                         {
-                             el("p", {style(kFaceText)}, {text_at(p.block, "back")}),
-                             el("button", {style(kFlipBackButton), on_click(flip_to_front)}, {"← Lật lại"}),
-                         })
-                    : el("div", {cls("lx-card"), style(kFrontFace)},
-                         {
-                             el("p", {style(kFaceText)}, {text_at(p.block, "front")}),
-                             el("button", {style(kFlipButton), on_click(flip_to_back)}, {"Lật thẻ →"}),
-                         });
+    Node face = flipped() ? el("div",
+                               {cls("lx-card"), style(kBackFace)},
+                               {
+                                   el("p", {style(kFaceText)}, {text_at(p.block, "back")}),
+                                   el("button", {style(kFlipBackButton), on_click(flip_to_front)}, {"← Lật lại"}),
+                               })
+                          : el("div",
+                               {cls("lx-card"), style(kFrontFace)},
+                               {
+                                   el("p", {style(kFaceText)}, {text_at(p.block, "front")}),
+                                   el("button", {style(kFlipButton), on_click(flip_to_back)}, {"Lật thẻ →"}),
+                               });
     return el("div", {style("margin:0.75rem 0;")}, {face});
 }
 

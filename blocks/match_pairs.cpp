@@ -53,25 +53,29 @@ Node MatchPairsRender(const MatchPairsRenderProps& p) {
         const bool matched = left_matched(m, i);
         auto select_left = [progress, i] { progress.with_mut([&](MatchProgress& x) { select_left_item(x, i); }); };
         left.push_back(el("button",
-                          {key("L" + std::to_string(i)), cls(matched ? "lx-pulse-correct" : ""),
-                           style(item_style(matched                  ? kMatchedBackground
+                          {key("L" + std::to_string(i)),
+                           cls(matched ? "lx-pulse-correct" : ""),
+                           style(item_style(matched                ? kMatchedBackground
                                             : m.selected_left == i ? kSelectedBackground
                                                                    : kItemBackground)),
-                           bool_attr("disabled", matched), on_click(select_left)},
+                           bool_attr("disabled", matched),
+                           on_click(select_left)},
                           {b.pairs[i].left}));
     }
     for (std::size_t j = 0; j < count; ++j) {
         const bool matched = right_matched(m, j);
         auto pick_right = [progress, j, count, on_answer] {
-            const bool completed =
-                progress.with_mut([&](MatchProgress& x) { return pick_right_item(x, j, count); });
+            const bool completed = progress.with_mut([&](MatchProgress& x) { return pick_right_item(x, j, count); });
             if (completed) on_answer(true);
         };
         right.push_back(el("button",
                            {key("R" + std::to_string(j)),
-                            cls(matched ? "lx-pulse-correct" : m.wrong_right == j ? "lx-shake" : ""),
+                            cls(matched              ? "lx-pulse-correct"
+                                : m.wrong_right == j ? "lx-shake"
+                                                     : ""),
                             style(item_style(matched ? kMatchedBackground : kItemBackground)),
-                            bool_attr("disabled", matched), on_click(pick_right)},
+                            bool_attr("disabled", matched),
+                            on_click(pick_right)},
                            {b.pairs[j].right}));
     }
 
@@ -82,17 +86,20 @@ Node MatchPairsRender(const MatchPairsRenderProps& p) {
         examples = p.rule->pattern_examples;
     }
     auto clear = [progress] { progress.with_mut([](MatchProgress& x) { clear_mismatch(x); }); };
-    return el("div", {cls(container_class(m)), style(kContainer)},
-              {
-                  el("p", {style(kPrompt)}, {b.prompt}),
-                  el("div", {style(kColumns)},
-                     {
-                         el("div", {style(kColumn)}, std::move(left)),
-                         el("div", {style(kColumn)}, std::move(right)),
-                     }),
-                  when(m.wrong, component(RuleOverlay, RuleOverlayProps{std::move(statement), std::move(examples), clear})),
-                  when(m.done, component(CorrectReinforcement, CorrectReinforcementProps{b.explanation.value_or("")})),
-              });
+    return el(
+        "div",
+        {cls(container_class(m)), style(kContainer)},
+        {
+            el("p", {style(kPrompt)}, {b.prompt}),
+            el("div",
+               {style(kColumns)},
+               {
+                   el("div", {style(kColumn)}, std::move(left)),
+                   el("div", {style(kColumn)}, std::move(right)),
+               }),
+            when(m.wrong, component(RuleOverlay, RuleOverlayProps{std::move(statement), std::move(examples), clear})),
+            when(m.done, component(CorrectReinforcement, CorrectReinforcementProps{b.explanation.value_or("")})),
+        });
 }
 
 }  // namespace tessaloom::blocks

@@ -13,9 +13,9 @@ namespace tessaloom::blocks {
 struct MatchProgress {
     std::optional<std::size_t> selected_left;
     std::vector<std::pair<std::size_t, std::size_t>> matched;  // (left, right), in matching order
-    bool wrong = false;  // a wrong pick whose reminder is still open
-    bool done = false;   // every pair matched
-    std::optional<std::size_t> wrong_right;  // the right item of the latest wrong pick
+    bool wrong = false;                                        // a wrong pick whose reminder is still open
+    bool done = false;                                         // every pair matched
+    std::optional<std::size_t> wrong_right;                    // the right item of the latest wrong pick
     friend bool operator==(const MatchProgress&, const MatchProgress&) = default;
 };
 

@@ -36,13 +36,17 @@ Node MathInputRender(const MathInputRenderProps& p) {
     };
 
     const std::string& typed = answer_text();
-    return el("div", {cls(answer_container_class("block math-input lx-block", answer.state())), style(kContainer)},
+    return el("div",
+              {cls(answer_container_class("block math-input lx-block", answer.state())), style(kContainer)},
               {
                   el("p", {style(kPrompt)}, {b.prompt}),
-                  el("input", {attr("type", "text"), value(typed), attr("placeholder", "Nhập biểu thức (vd: x^2 + 2x + 1)"),
-                               style(kField), on_input(on_math_input)}),
-                  el("div", {cls("math-preview"), attr("data-tex", typed), style(kPreview)},
-                     {el("code", {}, {typed})}),
+                  el("input",
+                     {attr("type", "text"),
+                      value(typed),
+                      attr("placeholder", "Nhập biểu thức (vd: x^2 + 2x + 1)"),
+                      style(kField),
+                      on_input(on_math_input)}),
+                  el("div", {cls("math-preview"), attr("data-tex", typed), style(kPreview)}, {el("code", {}, {typed})}),
                   el("button", {style(kSubmitButton), on_click(check_math_answer)}, {"Nộp bài"}),
                   feedback_slot(answer, p.rule, b.explanation.value_or("")),
               });

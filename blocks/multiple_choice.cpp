@@ -31,12 +31,13 @@ Node MultipleChoice(const MultipleChoiceProps& p) {
             // Fixed per row at render time: byte for byte, no folding.
             const bool right = text_at(choice, "id") == correct_id;
             auto on_choice_click = [answer, right] { answer.grade(right); };
-            rows.push_back(el("label", {style(kRow)},
-                              {
-                                  el("input", {attr("type", "radio"), attr("name", group), style(kRadio),
-                                               on_click(on_choice_click)}),
-                                  text(text_at(choice, "text")),
-                              }));
+            rows.push_back(el(
+                "label",
+                {style(kRow)},
+                {
+                    el("input", {attr("type", "radio"), attr("name", group), style(kRadio), on_click(on_choice_click)}),
+                    text(text_at(choice, "text")),
+                }));
         }
     }
 
@@ -44,8 +45,7 @@ Node MultipleChoice(const MultipleChoiceProps& p) {
     children.push_back(el("p", {style(kPrompt)}, {text_at(p.block, "prompt")}));
     for (auto& r : rows) children.push_back(std::move(r));
     children.push_back(feedback_slot(answer, p.rule, text_at(p.block, "explanation")));
-    return el("div", {cls(answer_container_class("lx-block", answer.state())), style(kContainer)},
-              std::move(children));
+    return el("div", {cls(answer_container_class("lx-block", answer.state())), style(kContainer)}, std::move(children));
 }
 
 }  // namespace tessaloom::blocks

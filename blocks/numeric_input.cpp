@@ -13,8 +13,7 @@ namespace {
 constexpr const char* kContainer =
     "padding:1rem;border:1px solid #dee2e6;border-radius:8px;margin:0.75rem 0;background:#fff;";
 constexpr const char* kPrompt = "font-weight:600;margin-bottom:0.5rem;";
-constexpr const char* kField =
-    "padding:0.5rem;border:1px solid #ced4da;border-radius:4px;font-size:15px;width:200px;";
+constexpr const char* kField = "padding:0.5rem;border:1px solid #ced4da;border-radius:4px;font-size:15px;width:200px;";
 constexpr const char* kUnits = "margin-left:0.5rem;color:#6c757d;";
 constexpr const char* kCheckButton =
     "margin-left:0.75rem;padding:0.5rem 1rem;background:#0d6efd;color:white;border:none;border-radius:4px;"
@@ -38,12 +37,16 @@ Node NumericInputRender(const NumericInputRenderProps& p) {
     std::string expected_line = "Kết quả kỳ vọng: ~" + fixed_decimals(b.expected, 3);
     if (b.units) expected_line += " " + *b.units;
 
-    return el("div", {cls(answer_container_class("block numeric-input lx-block", answer.state())), style(kContainer)},
+    return el("div",
+              {cls(answer_container_class("block numeric-input lx-block", answer.state())), style(kContainer)},
               {
                   el("p", {style(kPrompt)}, {b.prompt}),
-                  el("input", {attr("type", "number"), value(answer_text()),
-                               attr("placeholder", "Nhập câu trả lời của bạn"), style(kField),
-                               on_input(on_numeric_input)}),
+                  el("input",
+                     {attr("type", "number"),
+                      value(answer_text()),
+                      attr("placeholder", "Nhập câu trả lời của bạn"),
+                      style(kField),
+                      on_input(on_numeric_input)}),
                   b.units ? el("span", {style(kUnits)}, {*b.units}) : Node(),
                   el("button", {style(kCheckButton), on_click(check_numeric_answer)}, {"Kiểm tra"}),
                   feedback_slot(answer, p.rule, b.explanation.value_or(""), {std::move(expected_line)}),

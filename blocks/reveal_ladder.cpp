@@ -21,7 +21,8 @@ constexpr const char* kNextButton =
 constexpr const char* kAllOpen = "margin-top:0.5rem;color:#198754;font-weight:600;";
 
 Node rung_row(std::size_t k, const Rung& rung) {
-    return el("div", {key(std::to_string(k)), cls("lx-fade-slide-in"), style(kRung)},
+    return el("div",
+              {key(std::to_string(k)), cls("lx-fade-slide-in"), style(kRung)},
               {
                   el("span", {style(kRungLevel)}, {"Mức " + std::to_string(rung.level) + ":"}),
                   text(rung.text),
@@ -41,11 +42,12 @@ Node RevealLadderRender(const RevealLadderRenderProps& p) {
     for (std::size_t k = 0; k < total && k < shown; ++k) rows.push_back(rung_row(k, p.rungs[k]));
 
     auto reveal_next_rung = [revealed_count] { revealed_count.set(revealed_count.peek() + 1); };
-    Node tail = shown < total
-                    ? el("button", {style(kNextButton), on_click(reveal_next_rung)},
-                         {"Mở gợi ý tiếp (" + std::to_string(shown + 1) + "/" + std::to_string(total) + ")"})
-                    : el("p", {style(kAllOpen)}, {"✓ Đã mở tất cả các gợi ý"});
-    return el("div", {cls("block reveal-ladder"), style(kContainer)},
+    Node tail = shown < total ? el("button",
+                                   {style(kNextButton), on_click(reveal_next_rung)},
+                                   {"Mở gợi ý tiếp (" + std::to_string(shown + 1) + "/" + std::to_string(total) + ")"})
+                              : el("p", {style(kAllOpen)}, {"✓ Đã mở tất cả các gợi ý"});
+    return el("div",
+              {cls("block reveal-ladder"), style(kContainer)},
               {
                   el("p", {style(kPrompt)}, {p.prompt}),
                   el("div", {style(kRungList)}, std::move(rows)),

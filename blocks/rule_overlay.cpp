@@ -25,9 +25,11 @@ Node RuleOverlay(const RuleOverlayProps& p) {
     for (std::size_t i = 0; i < p.pattern_examples.size(); ++i)
         rows.push_back(el("li", {key(std::to_string(i))}, {text(p.pattern_examples[i])}));
     auto on_dismiss = p.on_dismiss;
-    return el("div", {cls("lx-overlay-ease"), style(kBox)},
+    return el("div",
+              {cls("lx-overlay-ease"), style(kBox)},
               {
-                  el("div", {style(kHeading)},
+                  el("div",
+                     {style(kHeading)},
                      {
                          el("span", {style(kIcon)}, {"💡"}),
                          el("span", {style(kTitle)}, {"Nhắc nhở khái niệm"}),
@@ -35,8 +37,7 @@ Node RuleOverlay(const RuleOverlayProps& p) {
                   el("p", {style(kRule)}, {text(p.rule_statement)}),
                   when(has_examples, el("p", {style(kExamplesLabel)}, {"Ví dụ:"})),
                   when(has_examples, el("ul", {style(kExamples)}, std::move(rows))),
-                  el("button", {style(kButton), on_click([on_dismiss] { on_dismiss(); })},
-                     {"Đã hiểu — thử lại →"}),
+                  el("button", {style(kButton), on_click([on_dismiss] { on_dismiss(); })}, {"Đã hiểu — thử lại →"}),
               });
 }
 

@@ -45,23 +45,32 @@ Node SliderExploreRender(const SliderExploreRenderProps& p) {
         if (auto x = read_strict_number(text)) slider_value.set(*x);
     };
 
-    return el("div", {cls("block slider-explore"), style(kContainer)},
+    return el("div",
+              {cls("block slider-explore"), style(kContainer)},
               {
                   el("p", {style(kPrompt)}, {p.prompt}),
-                  el("div", {cls("lx-slider-track")},
+                  el("div",
+                     {cls("lx-slider-track")},
                      {
-                         el("div", {cls("lx-slider-target"),
-                                    style("left:" + two_decimals(band_left) + "%;width:" + two_decimals(band_width) +
-                                          "%;")}),
-                         el("div", {cls(std::string("lx-slider-fill ") + (in_target ? "lx-slider-fill--in" : "")),
-                                    style("width:" + two_decimals(fill_width) + "%;")}),
+                         el("div",
+                            {cls("lx-slider-target"),
+                             style("left:" + two_decimals(band_left) + "%;width:" + two_decimals(band_width) + "%;")}),
+                         el("div",
+                            {cls(std::string("lx-slider-fill ") + (in_target ? "lx-slider-fill--in" : "")),
+                             style("width:" + two_decimals(fill_width) + "%;")}),
                      }),
-                  el("div", {style(kControls)},
+                  el("div",
+                     {style(kControls)},
                      {
                          el("span", {style(kBound)}, {two_decimals(p.min)}),
-                         el("input", {attr("type", "range"), attr("min", plain_number_text(p.min)),
-                                      attr("max", plain_number_text(p.max)), attr("step", plain_number_text(p.step)),
-                                      value(plain_number_text(v)), style("flex:1;"), on_input(on_slider_input)}),
+                         el("input",
+                            {attr("type", "range"),
+                             attr("min", plain_number_text(p.min)),
+                             attr("max", plain_number_text(p.max)),
+                             attr("step", plain_number_text(p.step)),
+                             value(plain_number_text(v)),
+                             style("flex:1;"),
+                             on_input(on_slider_input)}),
                          el("span", {style(kBound)}, {two_decimals(p.max)}),
                      }),
                   el("div",
@@ -70,8 +79,7 @@ Node SliderExploreRender(const SliderExploreRenderProps& p) {
                             (in_target ? kInTargetColour : kOutOfTargetColour) + ";")},
                      {text("Giá trị: " + two_decimals(v)),
                       when(in_target, el("span", {style("margin-left:0.5rem;")}, {" ✓ Nằm trong khoảng mục tiêu"}))}),
-                  el("p", {style(kCaption)},
-                     {"Khoảng mục tiêu: [" + two_decimals(lo) + ", " + two_decimals(hi) + "]"}),
+                  el("p", {style(kCaption)}, {"Khoảng mục tiêu: [" + two_decimals(lo) + ", " + two_decimals(hi) + "]"}),
               });
 }
 

@@ -15,9 +15,10 @@ using namespace tessaloom;
 // payload from the buffer), which read_block's unbuffered reading of
 // tag-first blocks must match exactly.
 ReadResult<Block> scanned_then_buffered(TextReader& r) {
-    auto tagged = TRY(read_tagged(r, "type", "internally tagged enum Block", [](TextReader& r) -> ReadResult<BlockKind> {
-        return static_cast<BlockKind>(TRY(read_variant(r, std::span<const std::string_view>(kBlockTags))));
-    }));
+    auto tagged =
+        TRY(read_tagged(r, "type", "internally tagged enum Block", [](TextReader& r) -> ReadResult<BlockKind> {
+            return static_cast<BlockKind>(TRY(read_variant(r, std::span<const std::string_view>(kBlockTags))));
+        }));
     return read_block_payload(tagged.tag, tagged.payload);
 }
 

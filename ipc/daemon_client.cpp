@@ -94,14 +94,13 @@ std::expected<DaemonClient, std::string> DaemonClient::connect(const std::string
     return connect(python, process_discovery_context());
 }
 
-std::expected<DaemonClient, std::string> DaemonClient::connect(const std::string& python,
-                                                               const DiscoveryContext& ctx) {
+std::expected<DaemonClient, std::string> DaemonClient::connect(const std::string& python, const DiscoveryContext& ctx) {
     // A write to a daemon that has died must fail as a value, not end us.
     ignore_sigpipe();
     auto child = spawn_process(daemon_process_spec(python, ctx));
     if (!child)
-        return std::unexpected("daemon: failed to spawn `" + python + " -m pipeline.daemon`: " +
-                               os_error_text(child.error()));
+        return std::unexpected("daemon: failed to spawn `" + python +
+                               " -m pipeline.daemon`: " + os_error_text(child.error()));
     if (!child->in.valid()) return std::unexpected(std::string("daemon: no stdin"));
     if (!child->out.valid()) return std::unexpected(std::string("daemon: no stdout"));
     if (!child->err.valid()) return std::unexpected(std::string("daemon: no stderr"));
@@ -179,7 +178,8 @@ void DaemonClient::read_replies(const ReplySink& sink) {
         if (t == "progress") {
             const JsonValue* title = reply->find("step_title");
             status(DaemonStatus::Progress{title && title->is_string() ? title->as_string() : std::string(),
-                                          count_field(*reply, "step_n", 0), count_field(*reply, "total_steps", 1)});
+                                          count_field(*reply, "step_n", 0),
+                                          count_field(*reply, "total_steps", 1)});
         } else if (t == "lesson") {
             const JsonValue* payload = reply->find("payload");
             if (sink.lesson) sink.lesson(payload ? *payload : JsonValue(nullptr));
@@ -187,7 +187,7 @@ void DaemonClient::read_replies(const ReplySink& sink) {
         } else if (t == "error") {
             const JsonValue* message = reply->find("message");
             return status(DaemonStatus::Failed{message && message->is_string() ? message->as_string()
-                                                                                : std::string("unknown error")});
+                                                                               : std::string("unknown error")});
         }
     }
 }

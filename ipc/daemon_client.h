@@ -36,8 +36,7 @@ public:
     // working folder and completes the handshake. The error is the text
     // that follows "Failed to start daemon: ".
     static std::expected<DaemonClient, std::string> connect(const std::string& python);
-    static std::expected<DaemonClient, std::string> connect(const std::string& python,
-                                                            const DiscoveryContext& ctx);
+    static std::expected<DaemonClient, std::string> connect(const std::string& python, const DiscoveryContext& ctx);
 
     DaemonClient(DaemonClient&&) noexcept;
     DaemonClient& operator=(DaemonClient&&) noexcept;

@@ -32,13 +32,16 @@ struct DaemonStatus {
 
     DaemonStatus() = default;
     template <typename T>
-        requires std::is_constructible_v<decltype(value), T&&>
-    DaemonStatus(T&& v) : value(std::forward<T>(v)) {}
+    requires std::is_constructible_v<decltype(value), T&&> DaemonStatus(T&& v) : value(std::forward<T>(v)) {}
 
     template <typename T>
-    bool is() const { return std::holds_alternative<T>(value); }
+    bool is() const {
+        return std::holds_alternative<T>(value);
+    }
     template <typename T>
-    const T* get_if() const { return std::get_if<T>(&value); }
+    const T* get_if() const {
+        return std::get_if<T>(&value);
+    }
 
     friend bool operator==(const DaemonStatus&, const DaemonStatus&) = default;
 };

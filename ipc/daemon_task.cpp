@@ -13,8 +13,7 @@ std::string daemon_start_failure_text(std::string_view error, std::string_view p
     return text;
 }
 
-void daemon_task(DaemonLinkReceiver requests, Settings settings, DaemonTaskHooks hooks,
-                 const DiscoveryContext& ctx) {
+void daemon_task(DaemonLinkReceiver requests, Settings settings, DaemonTaskHooks hooks, const DiscoveryContext& ctx) {
     auto hooks_ptr = std::make_shared<DaemonTaskHooks>(std::move(hooks));
     auto post = [hooks_ptr](std::function<void()> f) {
         if (hooks_ptr->post_to_ui) hooks_ptr->post_to_ui(std::move(f));
@@ -47,8 +46,7 @@ void daemon_task(DaemonLinkReceiver requests, Settings settings, DaemonTaskHooks
 }
 
 void start_daemon_task(DaemonLinkReceiver requests, Settings settings, DaemonTaskHooks hooks) {
-    std::thread([requests = std::move(requests), settings = std::move(settings),
-                 hooks = std::move(hooks)]() mutable {
+    std::thread([requests = std::move(requests), settings = std::move(settings), hooks = std::move(hooks)]() mutable {
         daemon_task(std::move(requests), std::move(settings), std::move(hooks));
     }).detach();
 }

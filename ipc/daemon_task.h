@@ -51,8 +51,7 @@ std::string daemon_start_failure_text(std::string_view error, std::string_view p
 // Runs the whole task on the calling thread until it ends. `settings` is the
 // copy taken at start; later edits do not reach the start of the link.
 void daemon_task(DaemonLinkReceiver requests, Settings settings, DaemonTaskHooks hooks);
-void daemon_task(DaemonLinkReceiver requests, Settings settings, DaemonTaskHooks hooks,
-                 const DiscoveryContext& ctx);
+void daemon_task(DaemonLinkReceiver requests, Settings settings, DaemonTaskHooks hooks, const DiscoveryContext& ctx);
 
 // daemon_task on a new detached thread.
 void start_daemon_task(DaemonLinkReceiver requests, Settings settings, DaemonTaskHooks hooks);

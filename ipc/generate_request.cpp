@@ -19,7 +19,7 @@ std::string request_line(const GenerateRequest& r) {
     out.reserve(256);
     JsonWriter w(string_sink(out), JsonWriter::Style::Compact);
     // A string sink never fails, so neither can the writer.
-    (void)[&]() -> WriteResult {
+    (void)[&]()->WriteResult {
         TRY(w.begin_object());
         TRY(write_string_field(w, "type", r.type));
         TRY(write_string_field(w, "schema_version", r.schema_version));
@@ -39,7 +39,8 @@ std::string request_line(const GenerateRequest& r) {
         if (r.pedagogy_style) TRY(write_string_field(w, "pedagogy_style", *r.pedagogy_style));
         if (r.source_folder) TRY(write_string_field(w, "source_folder", *r.source_folder));
         return w.end_object();
-    }();
+    }
+    ();
     return out;
 }
 

@@ -19,8 +19,7 @@ std::variant<std::string, LineReader::Error> LineReader::read_raw_line(std::size
         if (start_ < end_) {
             const char* begin = buf_.data() + start_;
             const void* nl = std::memchr(begin, '\n', end_ - start_);
-            std::size_t take = nl ? static_cast<std::size_t>(static_cast<const char*>(nl) - begin) + 1
-                                  : end_ - start_;
+            std::size_t take = nl ? static_cast<std::size_t>(static_cast<const char*>(nl) - begin) + 1 : end_ - start_;
             std::size_t room = max_bytes > line.size() ? max_bytes - line.size() : 0;
             line.append(begin, std::min(take, room));
             if (nl && take > room) line.push_back('\n');

@@ -3,7 +3,6 @@
 #include <string>
 #include <variant>
 
-
 namespace tessaloom {
 
 // Buffered reading of lines from a file descriptor that someone else owns.

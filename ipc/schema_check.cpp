@@ -28,20 +28,29 @@ std::string quoted_list(const std::vector<std::string>& items) {
                 continue;
             }
             switch (c) {
-            case '"': out += "\\\""; break;
-            case '\\': out += "\\\\"; break;
-            case '\n': out += "\\n"; break;
-            case '\r': out += "\\r"; break;
-            case '\t': out += "\\t"; break;
+            case '"':
+                out += "\\\"";
+                break;
+            case '\\':
+                out += "\\\\";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
             default:
                 if (c < 0x20 || c == 0x7F) {
-                static constexpr char kHex[] = "0123456789abcdef";
-                out += "\\u{";
-                if (c >= 16) out += kHex[c >> 4];
-                out += kHex[c & 15];
-                out += '}';
-            }
-                else out += static_cast<char>(c);
+                    static constexpr char kHex[] = "0123456789abcdef";
+                    out += "\\u{";
+                    if (c >= 16) out += kHex[c >> 4];
+                    out += kHex[c & 15];
+                    out += '}';
+                } else out += static_cast<char>(c);
             }
         }
         out += '"';
@@ -52,8 +61,8 @@ std::string quoted_list(const std::vector<std::string>& items) {
 }  // namespace
 
 std::string schema_mismatch_text(const SchemaMismatch& m) {
-    std::string text = "schema version mismatch: daemon offered " + quoted_list(m.offered) +
-                       ", app supports " + quoted_list(m.supported);
+    std::string text = "schema version mismatch: daemon offered " + quoted_list(m.offered) + ", app supports " +
+                       quoted_list(m.supported);
     if (m.hint) text += ". " + *m.hint;
     return text;
 }

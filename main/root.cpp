@@ -9,37 +9,39 @@ namespace tessaloom {
 using namespace ui;
 
 Node Root(const RootProps& p) {
-  // Created on the first render, in this order, for the life of the program.
-  auto settings = use_signal_with([] { return load_settings(); });
-  auto lesson_json = use_signal(std::optional<JsonValue>());
-  auto daemon_status = use_signal(DaemonStatus{DaemonStatus::Starting{}});
-  auto settings_message = use_signal(std::string());
+    // Created on the first render, in this order, for the life of the program.
+    auto settings = use_signal_with([] { return load_settings(); });
+    auto lesson_json = use_signal(std::optional<JsonValue>());
+    auto daemon_status = use_signal(DaemonStatus{DaemonStatus::Starting{}});
+    auto settings_message = use_signal(std::string());
 
-  // The channel and its task, once; the task's reports reach the signals on
-  // the UI thread, in the order they happened.
-  auto link = use_runtime().link();
-  const DaemonLink& daemon_link = use_hook<DaemonLink>([&] {
-    auto [sender, receiver] = make_daemon_link();
-    DaemonTaskHooks hooks{
-        .post_to_ui = [link](std::function<void()> job) { link->post(std::move(job)); },
-        .set_status = [daemon_status](DaemonStatus s) { daemon_status.set(std::move(s)); },
-        .set_lesson = [lesson_json](JsonValue v) {
-          lesson_json.with_mut([&](std::optional<JsonValue>& slot) { slot.emplace(std::move(v)); });
-        },
-    };
-    // Starting the interpreter competes with the window's first page for the
-    // machine, so it waits for that page; requests sent meanwhile queue.
-    auto start = [receiver = std::make_shared<DaemonLinkReceiver>(std::move(receiver)), settings,
-                  hooks = std::move(hooks)]() mutable {
-      start_daemon_task(std::move(*receiver), settings.peek(), std::move(hooks));
-    };
-    if (p.defer_startup) (*p.defer_startup)(std::move(start));
-    else start();
-    return sender;
-  });
+    // The channel and its task, once; the task's reports reach the signals on
+    // the UI thread, in the order they happened.
+    auto link = use_runtime().link();
+    const DaemonLink& daemon_link = use_hook<DaemonLink>([&] {
+        auto [sender, receiver] = make_daemon_link();
+        DaemonTaskHooks hooks{
+            .post_to_ui = [link](std::function<void()> job) { link->post(std::move(job)); },
+            .set_status = [daemon_status](DaemonStatus s) { daemon_status.set(std::move(s)); },
+            .set_lesson =
+                [lesson_json](JsonValue v) {
+                    lesson_json.with_mut([&](std::optional<JsonValue>& slot) { slot.emplace(std::move(v)); });
+                },
+        };
+        // Starting the interpreter competes with the window's first page for the
+        // machine, so it waits for that page; requests sent meanwhile queue.
+        auto start = [receiver = std::make_shared<DaemonLinkReceiver>(std::move(receiver)),
+                      settings,
+                      hooks = std::move(hooks)]() mutable {
+            start_daemon_task(std::move(*receiver), settings.peek(), std::move(hooks));
+        };
+        if (p.defer_startup) (*p.defer_startup)(std::move(start));
+        else start();
+        return sender;
+    });
 
-  return component(views::App, views::AppProps{settings, settings_message, daemon_link, lesson_json, daemon_status,
-                                               p.dialogs});
+    return component(views::App,
+                     views::AppProps{settings, settings_message, daemon_link, lesson_json, daemon_status, p.dialogs});
 }
 
 }  // namespace tessaloom

@@ -14,9 +14,9 @@ namespace tessaloom {
 using DeferStartup = std::function<void(std::function<void()>)>;
 
 struct RootProps {
-  std::shared_ptr<const views::Dialogs> dialogs;  // the window's native dialogs
-  std::shared_ptr<const DeferStartup> defer_startup;
-  bool operator==(const RootProps&) const = default;
+    std::shared_ptr<const views::Dialogs> dialogs;  // the window's native dialogs
+    std::shared_ptr<const DeferStartup> defer_startup;
+    bool operator==(const RootProps&) const = default;
 };
 
 ui::Node Root(const RootProps& props);

@@ -48,8 +48,7 @@ unsigned days_in_month(std::int64_t y, unsigned m) {
 }  // namespace
 
 std::uint64_t now_ns_since_epoch() {
-    auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(
-                  std::chrono::system_clock::now().time_since_epoch())
+    auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::system_clock::now().time_since_epoch())
                   .count();
     return ns < 0 ? 0 : static_cast<std::uint64_t>(ns);
 }
@@ -83,8 +82,8 @@ CivilDateTime to_civil(const UtcDateTime& t) {
     return c;
 }
 
-std::int64_t seconds_from_civil(std::int64_t year, unsigned month, unsigned day, unsigned hour,
-                                unsigned minute, unsigned second) {
+std::int64_t seconds_from_civil(std::int64_t year, unsigned month, unsigned day, unsigned hour, unsigned minute,
+                                unsigned second) {
     return days_from_civil(year, month, day) * kSecondsPerDay + hour * 3600 + minute * 60 + second;
 }
 
@@ -94,15 +93,12 @@ std::string format_rfc3339(const UtcDateTime& t) {
     // Beyond four digits the year carries its sign, as ISO 8601 extends it.
     const char* year_form = c.year >= 0 && c.year <= 9999 ? "%04lld" : "%+05lld";
     int n = std::snprintf(buf, sizeof buf, year_form, static_cast<long long>(c.year));
-    n += std::snprintf(buf + n, sizeof buf - n, "-%02u-%02uT%02u:%02u:%02u", c.month, c.day, c.hour,
-                       c.minute, c.second);
+    n +=
+        std::snprintf(buf + n, sizeof buf - n, "-%02u-%02uT%02u:%02u:%02u", c.month, c.day, c.hour, c.minute, c.second);
     if (c.nanos != 0) {
-        if (c.nanos % 1'000'000 == 0)
-            n += std::snprintf(buf + n, sizeof buf - n, ".%03u", c.nanos / 1'000'000);
-        else if (c.nanos % 1'000 == 0)
-            n += std::snprintf(buf + n, sizeof buf - n, ".%06u", c.nanos / 1'000);
-        else
-            n += std::snprintf(buf + n, sizeof buf - n, ".%09u", c.nanos);
+        if (c.nanos % 1'000'000 == 0) n += std::snprintf(buf + n, sizeof buf - n, ".%03u", c.nanos / 1'000'000);
+        else if (c.nanos % 1'000 == 0) n += std::snprintf(buf + n, sizeof buf - n, ".%06u", c.nanos / 1'000);
+        else n += std::snprintf(buf + n, sizeof buf - n, ".%09u", c.nanos);
     }
     std::string out(buf, static_cast<std::size_t>(n));
     out += 'Z';
@@ -142,14 +138,14 @@ struct Cursor {
     }
 };
 
-#define CLOCK_TRY(var, expr)                                  \
-    auto var##_r = (expr);                                    \
+#define CLOCK_TRY(var, expr)                                            \
+    auto var##_r = (expr);                                              \
     if (!var##_r) return std::unexpected(std::string(var##_r.error())); \
     [[maybe_unused]] auto var = *var##_r
 
-#define CLOCK_TRY_VOID(expr)                                   \
-    do {                                                        \
-        auto r_ = (expr);                                       \
+#define CLOCK_TRY_VOID(expr)                                      \
+    do {                                                          \
+        auto r_ = (expr);                                         \
         if (!r_) return std::unexpected(std::string(r_.error())); \
     } while (0)
 
@@ -198,8 +194,8 @@ std::expected<UtcDateTime, std::string> parse_rfc3339(std::string_view text) {
     }
     if (!cur.at_end()) return std::unexpected(std::string(kTooLong));
 
-    if (month < 1 || month > 12 || day < 1 || day > days_in_month(year, month) || hour > 23 ||
-        minute > 59 || second > 60)
+    if (month < 1 || month > 12 || day < 1 || day > days_in_month(year, month) || hour > 23 || minute > 59 ||
+        second > 60)
         return std::unexpected(std::string(kOutOfRange));
     // A leap second carries into the next minute, as POSIX time counts it.
     std::int64_t secs = seconds_from_civil(year, month, day, hour, minute, 0) + second - offset_seconds;

@@ -38,8 +38,8 @@ struct CivilDateTime {
 };
 CivilDateTime to_civil(const UtcDateTime& t);
 // Seconds since 1970-01-01 for a civil date (fields already in range).
-std::int64_t seconds_from_civil(std::int64_t year, unsigned month, unsigned day, unsigned hour,
-                                unsigned minute, unsigned second);
+std::int64_t seconds_from_civil(std::int64_t year, unsigned month, unsigned day, unsigned hour, unsigned minute,
+                                unsigned second);
 
 // RFC 3339 text in UTC with the designator "Z": YYYY-MM-DDTHH:MM:SS, then a
 // fraction only when the nanoseconds are not zero (3 digits for whole

@@ -14,14 +14,12 @@ std::optional<std::filesystem::path> known_home_folder() {
     std::vector<char> buf(size > 0 ? static_cast<std::size_t>(size) : 16384);
     passwd pw{};
     passwd* result = nullptr;
-    if (::getpwuid_r(::getuid(), &pw, buf.data(), buf.size(), &result) == 0 && result &&
-        result->pw_dir && *result->pw_dir)
+    if (::getpwuid_r(::getuid(), &pw, buf.data(), buf.size(), &result) == 0 && result && result->pw_dir &&
+        *result->pw_dir)
         return std::filesystem::path(result->pw_dir);
     return std::nullopt;
 }
 
-std::filesystem::path home_folder() {
-    return known_home_folder().value_or(std::filesystem::path("."));
-}
+std::filesystem::path home_folder() { return known_home_folder().value_or(std::filesystem::path(".")); }
 
 }  // namespace tessaloom

@@ -153,16 +153,17 @@ std::expected<ChildProcess, int> spawn_process(const ProcessSpec& cmd) {
     int rc = 0;
     for (int i = 0; i < 3 && rc == 0; ++i) {
         switch (modes[i]) {
-        case Stdio::Pipe: rc = posix_spawn_file_actions_adddup2(&actions, child_ends[i].get(), i); break;
-        case Stdio::Null:
-            rc = posix_spawn_file_actions_addopen(&actions, i, "/dev/null", i == 0 ? O_RDONLY : O_WRONLY,
-                                                  0);
+        case Stdio::Pipe:
+            rc = posix_spawn_file_actions_adddup2(&actions, child_ends[i].get(), i);
             break;
-        case Stdio::Inherit: break;
+        case Stdio::Null:
+            rc = posix_spawn_file_actions_addopen(&actions, i, "/dev/null", i == 0 ? O_RDONLY : O_WRONLY, 0);
+            break;
+        case Stdio::Inherit:
+            break;
         }
     }
-    if (rc == 0 && cmd.working_dir)
-        rc = posix_spawn_file_actions_addchdir_np(&actions, cmd.working_dir->c_str());
+    if (rc == 0 && cmd.working_dir) rc = posix_spawn_file_actions_addchdir_np(&actions, cmd.working_dir->c_str());
     // Our own SIGPIPE may be ignored (see ignore_sigpipe); the child starts
     // with the default, as programs expect.
     sigset_t defaults;

@@ -74,13 +74,11 @@ std::expected<ChildProcess, int> spawn_process(const ProcessSpec& cmd);
 // path (made absolute against the current working folder); a bare name is
 // searched in the absolute, non-empty entries of `path_env` only, never in
 // the current folder. Absent when no executable regular file is found.
-std::optional<std::filesystem::path> find_program(std::string_view program,
-                                                  std::string_view path_env);
+std::optional<std::filesystem::path> find_program(std::string_view program, std::string_view path_env);
 
 // Every executable regular file called `name` in the absolute, non-empty
 // entries of `path_env`, in PATH order.
-std::vector<std::filesystem::path> find_programs_on_path(std::string_view name,
-                                                         std::string_view path_env);
+std::vector<std::filesystem::path> find_programs_on_path(std::string_view name, std::string_view path_env);
 
 // How a reaped child ended: its exit code, or 128 + the signal that ended it.
 // Waits for the child; the error is an errno value.

@@ -34,27 +34,55 @@ int sequence_length(std::string_view s) {
     return need + 1;
 }
 
-bool is_ascii_blank(char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
-}
+bool is_ascii_blank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
 
 // Trims Unicode White_Space at both ends: the ASCII blanks and the few
 // multi-byte ones a pasted path may carry.
 }  // namespace
 
 std::string_view trim_white_space(std::string_view s) {
-    static constexpr std::string_view kWide[] = {
-        "\xC2\x85", "\xC2\xA0", "\xE1\x9A\x80", "\xE2\x80\x80", "\xE2\x80\x81", "\xE2\x80\x82",
-        "\xE2\x80\x83", "\xE2\x80\x84", "\xE2\x80\x85", "\xE2\x80\x86", "\xE2\x80\x87",
-        "\xE2\x80\x88", "\xE2\x80\x89", "\xE2\x80\x8A", "\xE2\x80\xA8", "\xE2\x80\xA9",
-        "\xE2\x80\xAF", "\xE2\x81\x9F", "\xE3\x80\x80"};
+    static constexpr std::string_view kWide[] = {"\xC2\x85",
+                                                 "\xC2\xA0",
+                                                 "\xE1\x9A\x80",
+                                                 "\xE2\x80\x80",
+                                                 "\xE2\x80\x81",
+                                                 "\xE2\x80\x82",
+                                                 "\xE2\x80\x83",
+                                                 "\xE2\x80\x84",
+                                                 "\xE2\x80\x85",
+                                                 "\xE2\x80\x86",
+                                                 "\xE2\x80\x87",
+                                                 "\xE2\x80\x88",
+                                                 "\xE2\x80\x89",
+                                                 "\xE2\x80\x8A",
+                                                 "\xE2\x80\xA8",
+                                                 "\xE2\x80\xA9",
+                                                 "\xE2\x80\xAF",
+                                                 "\xE2\x81\x9F",
+                                                 "\xE3\x80\x80"};
     for (bool changed = true; changed && !s.empty();) {
         changed = false;
-        if (is_ascii_blank(s.front())) { s.remove_prefix(1); changed = true; continue; }
-        if (is_ascii_blank(s.back())) { s.remove_suffix(1); changed = true; continue; }
+        if (is_ascii_blank(s.front())) {
+            s.remove_prefix(1);
+            changed = true;
+            continue;
+        }
+        if (is_ascii_blank(s.back())) {
+            s.remove_suffix(1);
+            changed = true;
+            continue;
+        }
         for (auto w : kWide) {
-            if (s.starts_with(w)) { s.remove_prefix(w.size()); changed = true; break; }
-            if (s.ends_with(w)) { s.remove_suffix(w.size()); changed = true; break; }
+            if (s.starts_with(w)) {
+                s.remove_prefix(w.size());
+                changed = true;
+                break;
+            }
+            if (s.ends_with(w)) {
+                s.remove_suffix(w.size());
+                changed = true;
+                break;
+            }
         }
     }
     return s;
@@ -95,12 +123,12 @@ bool is_valid_utf8(std::string_view s) {
             len = 2;
         } else if (c >= 0xE0 && c <= 0xEF) {
             len = 3;
-            if (c == 0xE0) lo = 0xA0;   // no overlong forms
-            if (c == 0xED) hi = 0x9F;   // no surrogates
+            if (c == 0xE0) lo = 0xA0;  // no overlong forms
+            if (c == 0xED) hi = 0x9F;  // no surrogates
         } else if (c >= 0xF0 && c <= 0xF4) {
             len = 4;
             if (c == 0xF0) lo = 0x90;
-            if (c == 0xF4) hi = 0x8F;   // nothing above U+10FFFF
+            if (c == 0xF4) hi = 0x8F;  // nothing above U+10FFFF
         } else {
             return false;
         }

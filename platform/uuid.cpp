@@ -118,8 +118,8 @@ std::string reason_for(std::string_view text) {
     static constexpr std::size_t lengths[5] = {8, 4, 4, 4, 12};
     for (std::size_t g = 0; g < 4; ++g)
         if (bounds[g] != starts[g + 1] - 1)
-            return "invalid group length in group " + std::to_string(g) + ": expected " +
-                   std::to_string(lengths[g]) + ", found " + std::to_string(bounds[g] - starts[g]);
+            return "invalid group length in group " + std::to_string(g) + ": expected " + std::to_string(lengths[g]) +
+                   ", found " + std::to_string(bounds[g] - starts[g]);
     return "invalid group length in group 4: expected 12, found " + std::to_string(body.size() - starts[4]);
 }
 
@@ -132,7 +132,8 @@ std::expected<Uuid, std::string> parse_uuid(std::string_view text) {
     bool ok = false;
     if (text.size() == 32) ok = read_hex(text, u.bytes.data());
     else if (text.size() == 36) ok = read_hyphenated(text, u);
-    else if (text.size() == 38 && text.front() == '{' && text.back() == '}') ok = read_hyphenated(text.substr(1, 36), u);
+    else if (text.size() == 38 && text.front() == '{' && text.back() == '}')
+        ok = read_hyphenated(text.substr(1, 36), u);
     else if (text.size() == 45 && text.starts_with("urn:uuid:")) ok = read_hyphenated(text.substr(9), u);
     if (ok) return u;
     return std::unexpected(reason_for(text));

@@ -105,14 +105,12 @@ ReadResult<Block> read_block(TextReader& r) {
         if (auto b = try_stream_block(r)) return std::move(*b);
         r = std::move(start);
     }
-    auto tagged = TRY(read_tagged(r, kTagKey, kBlockExpected,
-                                  [](TextReader& r) { return read_tag(r); }));
+    auto tagged = TRY(read_tagged(r, kTagKey, kBlockExpected, [](TextReader& r) { return read_tag(r); }));
     return read_block_payload(tagged.tag, tagged.payload);
 }
 
 ReadResult<Block> read_block(const JsonValue& v) {
-    auto tagged = TRY(read_tagged(v, kTagKey, kBlockExpected,
-                                  [](const JsonValue& v) { return read_tag(v); }));
+    auto tagged = TRY(read_tagged(v, kTagKey, kBlockExpected, [](const JsonValue& v) { return read_tag(v); }));
     return read_block_payload(tagged.tag, tagged.payload);
 }
 

@@ -42,40 +42,50 @@ inline constexpr std::size_t kBlockKindCount = 11;
 
 // The "type" tags, indexed by BlockKind.
 inline constexpr std::array<std::string_view, kBlockKindCount> kBlockTags = {
-    "text",          "multiple_choice", "numeric_input",  "math_display",
-    "math_input",    "flashcard",       "fill_in_blank",  "drag_order",
-    "slider_explore", "reveal_ladder",  "match_pairs",
+    "text",
+    "multiple_choice",
+    "numeric_input",
+    "math_display",
+    "math_input",
+    "flashcard",
+    "fill_in_blank",
+    "drag_order",
+    "slider_explore",
+    "reveal_ladder",
+    "match_pairs",
 };
 
-constexpr std::string_view block_tag(BlockKind kind) {
-    return kBlockTags[static_cast<std::size_t>(kind)];
-}
+constexpr std::string_view block_tag(BlockKind kind) { return kBlockTags[static_cast<std::size_t>(kind)]; }
 
 // One lesson block: the kind and its payload record. The alternatives of the
 // variant stand in BlockKind order, so payload.index() is the kind.
 struct Block {
-    using Payload = std::variant<TextBlock, MultipleChoiceBlock, NumericInputBlock,
-                                 MathDisplayBlock, MathInputBlock, FlashcardBlock,
-                                 FillInBlankBlock, DragOrderBlock, SliderExploreBlock,
+    using Payload = std::variant<TextBlock, MultipleChoiceBlock, NumericInputBlock, MathDisplayBlock, MathInputBlock,
+                                 FlashcardBlock, FillInBlankBlock, DragOrderBlock, SliderExploreBlock,
                                  RevealLadderBlock, MatchPairsBlock>;
 
     Payload payload;
 
     Block() = default;
     template <typename T>
-        requires(!std::is_same_v<std::remove_cvref_t<T>, Block> &&
-                 std::is_constructible_v<Payload, T &&>)
-    Block(T&& p) : payload(std::forward<T>(p)) {}
+    requires(!std::is_same_v<std::remove_cvref_t<T>, Block> && std::is_constructible_v<Payload, T&&>) Block(T&& p)
+        : payload(std::forward<T>(p)) {}
 
     BlockKind kind() const { return static_cast<BlockKind>(payload.index()); }
     std::string_view tag() const { return block_tag(kind()); }
 
     template <typename T>
-    bool is() const { return std::holds_alternative<T>(payload); }
+    bool is() const {
+        return std::holds_alternative<T>(payload);
+    }
     template <typename T>
-    const T* get_if() const { return std::get_if<T>(&payload); }
+    const T* get_if() const {
+        return std::get_if<T>(&payload);
+    }
     template <typename T>
-    T* get_if() { return std::get_if<T>(&payload); }
+    T* get_if() {
+        return std::get_if<T>(&payload);
+    }
 
     friend bool operator==(const Block&, const Block&) = default;
 };

@@ -72,15 +72,9 @@ TESSALOOM_RECORD_READERS(Pair, read_pair)
 TESSALOOM_RECORD_READERS(Rung, read_rung)
 TESSALOOM_RECORD_READERS(Grading, read_grading)
 
-ReadResult<GradingMethod> read_grading_method(TextReader& r) {
-    return kind::Enum<GradingMethod>::read(r);
-}
-ReadResult<GradingMethod> read_grading_method(const JsonValue& v) {
-    return kind::Enum<GradingMethod>::read(v);
-}
-ReadResult<GradingMethod> read_grading_method(const BufferedValue& v) {
-    return kind::Enum<GradingMethod>::read(v);
-}
+ReadResult<GradingMethod> read_grading_method(TextReader& r) { return kind::Enum<GradingMethod>::read(r); }
+ReadResult<GradingMethod> read_grading_method(const JsonValue& v) { return kind::Enum<GradingMethod>::read(v); }
+ReadResult<GradingMethod> read_grading_method(const BufferedValue& v) { return kind::Enum<GradingMethod>::read(v); }
 ReadResult<GradingMethod> match_grading_method(std::string_view name) {
     return static_cast<GradingMethod>(
         TRY(match_variant(name, std::span<const std::string_view>(EnumSpec<GradingMethod>::names))));
@@ -92,12 +86,8 @@ ReadResult<std::vector<Choice>> read_choice_list(const BufferedValue& v) {
 ReadResult<std::vector<DragItem>> read_drag_item_list(const BufferedValue& v) {
     return kind::List<kind::Record<DragItem>>::read(v);
 }
-ReadResult<std::vector<Pair>> read_pair_list(const BufferedValue& v) {
-    return kind::List<kind::Record<Pair>>::read(v);
-}
-ReadResult<std::vector<Rung>> read_rung_list(const BufferedValue& v) {
-    return kind::List<kind::Record<Rung>>::read(v);
-}
+ReadResult<std::vector<Pair>> read_pair_list(const BufferedValue& v) { return kind::List<kind::Record<Pair>>::read(v); }
+ReadResult<std::vector<Rung>> read_rung_list(const BufferedValue& v) { return kind::List<kind::Record<Rung>>::read(v); }
 
 std::string_view grading_method_name(GradingMethod m) {
     return EnumSpec<GradingMethod>::names[static_cast<std::size_t>(m)];

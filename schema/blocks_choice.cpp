@@ -60,15 +60,11 @@ ReadResult<MultipleChoiceBlock> read_multiple_choice_block(const BufferedValue& 
 ReadResult<FillInBlankBlock> read_fill_in_blank_block(const BufferedValue& p) {
     return read_record<FillInBlankBlock>(p);
 }
-ReadResult<MatchPairsBlock> read_match_pairs_block(const BufferedValue& p) {
-    return read_record<MatchPairsBlock>(p);
-}
+ReadResult<MatchPairsBlock> read_match_pairs_block(const BufferedValue& p) { return read_record<MatchPairsBlock>(p); }
 ReadResult<RevealLadderBlock> read_reveal_ladder_block(const BufferedValue& p) {
     return read_record<RevealLadderBlock>(p);
 }
-ReadResult<std::vector<std::string>> read_buffered_string_list(const BufferedValue& v) {
-    return read_string_list(v);
-}
+ReadResult<std::vector<std::string>> read_buffered_string_list(const BufferedValue& v) { return read_string_list(v); }
 
 ReadResult<std::size_t> match_multiple_choice_block_key(std::string_view k) {
     return match_record_key<MultipleChoiceBlock>(k);
@@ -76,9 +72,7 @@ ReadResult<std::size_t> match_multiple_choice_block_key(std::string_view k) {
 ReadResult<std::size_t> match_fill_in_blank_block_key(std::string_view k) {
     return match_record_key<FillInBlankBlock>(k);
 }
-ReadResult<std::size_t> match_match_pairs_block_key(std::string_view k) {
-    return match_record_key<MatchPairsBlock>(k);
-}
+ReadResult<std::size_t> match_match_pairs_block_key(std::string_view k) { return match_record_key<MatchPairsBlock>(k); }
 ReadResult<std::size_t> match_reveal_ladder_block_key(std::string_view k) {
     return match_record_key<RevealLadderBlock>(k);
 }

@@ -41,9 +41,7 @@ ReadResult<TextBlock> read_text_block(const BufferedValue& p) { return read_reco
 ReadResult<MathDisplayBlock> read_math_display_block(const BufferedValue& p) {
     return read_record<MathDisplayBlock>(p);
 }
-ReadResult<FlashcardBlock> read_flashcard_block(const BufferedValue& p) {
-    return read_record<FlashcardBlock>(p);
-}
+ReadResult<FlashcardBlock> read_flashcard_block(const BufferedValue& p) { return read_record<FlashcardBlock>(p); }
 
 ReadResult<std::size_t> match_text_block_key(std::string_view k) { return match_record_key<TextBlock>(k); }
 ReadResult<std::size_t> match_math_display_block_key(std::string_view k) {

@@ -38,16 +38,12 @@ struct RecordSpec<MathInputBlock> {
 ReadResult<NumericInputBlock> read_numeric_input_block(const BufferedValue& p) {
     return read_record<NumericInputBlock>(p);
 }
-ReadResult<MathInputBlock> read_math_input_block(const BufferedValue& p) {
-    return read_record<MathInputBlock>(p);
-}
+ReadResult<MathInputBlock> read_math_input_block(const BufferedValue& p) { return read_record<MathInputBlock>(p); }
 
 ReadResult<std::size_t> match_numeric_input_block_key(std::string_view k) {
     return match_record_key<NumericInputBlock>(k);
 }
-ReadResult<std::size_t> match_math_input_block_key(std::string_view k) {
-    return match_record_key<MathInputBlock>(k);
-}
+ReadResult<std::size_t> match_math_input_block_key(std::string_view k) { return match_record_key<MathInputBlock>(k); }
 
 TESSALOOM_PAYLOAD_STREAM(NumericInputBlock, stream_numeric_input_block_rest)
 TESSALOOM_PAYLOAD_STREAM(MathInputBlock, stream_math_input_block_rest)

@@ -46,16 +46,12 @@ struct RecordSpec<SliderExploreBlock> {
     };
 };
 
-ReadResult<DragOrderBlock> read_drag_order_block(const BufferedValue& p) {
-    return read_record<DragOrderBlock>(p);
-}
+ReadResult<DragOrderBlock> read_drag_order_block(const BufferedValue& p) { return read_record<DragOrderBlock>(p); }
 ReadResult<SliderExploreBlock> read_slider_explore_block(const BufferedValue& p) {
     return read_record<SliderExploreBlock>(p);
 }
 
-ReadResult<std::size_t> match_drag_order_block_key(std::string_view k) {
-    return match_record_key<DragOrderBlock>(k);
-}
+ReadResult<std::size_t> match_drag_order_block_key(std::string_view k) { return match_record_key<DragOrderBlock>(k); }
 ReadResult<std::size_t> match_slider_explore_block_key(std::string_view k) {
     return match_record_key<SliderExploreBlock>(k);
 }

@@ -4,12 +4,18 @@ namespace tessaloom {
 
 BufferedValue BufferedValue::from(const JsonValue& v) {
     switch (v.kind()) {
-    case Kind::Null: return BufferedValue(nullptr);
-    case Kind::Bool: return BufferedValue(v.as_bool());
-    case Kind::Unsigned: return BufferedValue(v.as_unsigned());
-    case Kind::Negative: return BufferedValue(v.as_negative());
-    case Kind::Float: return BufferedValue(v.as_float());
-    case Kind::String: return BufferedValue(v.as_string());
+    case Kind::Null:
+        return BufferedValue(nullptr);
+    case Kind::Bool:
+        return BufferedValue(v.as_bool());
+    case Kind::Unsigned:
+        return BufferedValue(v.as_unsigned());
+    case Kind::Negative:
+        return BufferedValue(v.as_negative());
+    case Kind::Float:
+        return BufferedValue(v.as_float());
+    case Kind::String:
+        return BufferedValue(v.as_string());
     case Kind::Array: {
         Array a;
         a.reserve(v.as_array().size());
@@ -28,12 +34,18 @@ BufferedValue BufferedValue::from(const JsonValue& v) {
 
 JsonValue BufferedValue::to_json() const {
     switch (kind()) {
-    case Kind::Null: return JsonValue(nullptr);
-    case Kind::Bool: return JsonValue(as_bool());
-    case Kind::Unsigned: return JsonValue(as_unsigned());
-    case Kind::Negative: return JsonValue(as_negative());
-    case Kind::Float: return JsonValue(as_float());
-    case Kind::String: return JsonValue(as_string());
+    case Kind::Null:
+        return JsonValue(nullptr);
+    case Kind::Bool:
+        return JsonValue(as_bool());
+    case Kind::Unsigned:
+        return JsonValue(as_unsigned());
+    case Kind::Negative:
+        return JsonValue(as_negative());
+    case Kind::Float:
+        return JsonValue(as_float());
+    case Kind::String:
+        return JsonValue(as_string());
     case Kind::Array: {
         JsonValue::Array a;
         a.reserve(as_array().size());

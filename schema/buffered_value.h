@@ -52,9 +52,12 @@ public:
     double as_float() const { return std::get<double>(v_); }
     double number_as_double() const {
         switch (kind()) {
-        case Kind::Unsigned: return static_cast<double>(as_unsigned());
-        case Kind::Negative: return static_cast<double>(as_negative());
-        default: return as_float();
+        case Kind::Unsigned:
+            return static_cast<double>(as_unsigned());
+        case Kind::Negative:
+            return static_cast<double>(as_negative());
+        default:
+            return as_float();
         }
     }
     const std::string& as_string() const { return std::get<std::string>(v_); }
@@ -66,9 +69,7 @@ public:
     friend bool operator==(const BufferedValue&, const BufferedValue&) = default;
 
 private:
-    std::variant<std::monostate, bool, std::uint64_t, std::int64_t, double, std::string, Array,
-                 Object>
-        v_;
+    std::variant<std::monostate, bool, std::uint64_t, std::int64_t, double, std::string, Array, Object> v_;
 };
 
 }  // namespace tessaloom

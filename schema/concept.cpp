@@ -58,9 +58,7 @@ TESSALOOM_RECORD_READERS(Concept, read_concept)
 TESSALOOM_RECORD_READERS(Rotation, read_rotation)
 TESSALOOM_RECORD_READERS(RuleExplanation, read_rule_explanation)
 
-ReadResult<DifficultyVariant> read_difficulty_variant(TextReader& r) {
-    return kind::Enum<DifficultyVariant>::read(r);
-}
+ReadResult<DifficultyVariant> read_difficulty_variant(TextReader& r) { return kind::Enum<DifficultyVariant>::read(r); }
 ReadResult<DifficultyVariant> read_difficulty_variant(const JsonValue& v) {
     return kind::Enum<DifficultyVariant>::read(v);
 }
@@ -79,7 +77,9 @@ ReadResult<std::optional<Concept>> read_optional_concept(const JsonValue& v) {
     return kind::Optional<kind::Record<Concept>>::read(v);
 }
 
-ReadResult<std::vector<Rotation>> read_rotation_pool(TextReader& r) { return kind::List<kind::RotationRecord>::read(r); }
+ReadResult<std::vector<Rotation>> read_rotation_pool(TextReader& r) {
+    return kind::List<kind::RotationRecord>::read(r);
+}
 ReadResult<std::vector<Rotation>> read_rotation_pool(const JsonValue& v) {
     return kind::List<kind::RotationRecord>::read(v);
 }

@@ -27,8 +27,7 @@ public:
     // Integers: a non-negative value is an unsigned integer, a negative one
     // a negative integer, whatever C++ type it arrives in.
     template <std::integral T>
-        requires(!std::same_as<T, bool>)
-    JsonValue(T n) {
+    requires(!std::same_as<T, bool>) JsonValue(T n) {
         if constexpr (std::is_signed_v<T>) {
             if (n < 0) {
                 v_ = static_cast<std::int64_t>(n);
@@ -63,9 +62,12 @@ public:
     // Any number as the nearest double.
     double number_as_double() const {
         switch (kind()) {
-        case Kind::Unsigned: return static_cast<double>(as_unsigned());
-        case Kind::Negative: return static_cast<double>(as_negative());
-        default: return as_float();
+        case Kind::Unsigned:
+            return static_cast<double>(as_unsigned());
+        case Kind::Negative:
+            return static_cast<double>(as_negative());
+        default:
+            return as_float();
         }
     }
     const std::string& as_string() const { return std::get<std::string>(v_); }
@@ -88,9 +90,7 @@ private:
     // The text reader builds values in place.
     friend class TextReader;
 
-    std::variant<std::monostate, bool, std::uint64_t, std::int64_t, double, std::string, Array,
-                 Object>
-        v_;
+    std::variant<std::monostate, bool, std::uint64_t, std::int64_t, double, std::string, Array, Object> v_;
 };
 
 }  // namespace tessaloom

@@ -109,12 +109,8 @@ ReadResult<std::optional<AdvanceOn>> read_optional_advance_on(const JsonValue& v
 ReadResult<std::size_t> match_lesson_key(std::string_view k) { return match_record_key<Lesson>(k); }
 ReadResult<std::size_t> match_step_key(std::string_view k) { return match_record_key<Step>(k); }
 
-std::string_view advance_on_name(AdvanceOn a) {
-    return EnumSpec<AdvanceOn>::names[static_cast<std::size_t>(a)];
-}
-std::string_view signal_type_name(SignalType t) {
-    return EnumSpec<SignalType>::names[static_cast<std::size_t>(t)];
-}
+std::string_view advance_on_name(AdvanceOn a) { return EnumSpec<AdvanceOn>::names[static_cast<std::size_t>(a)]; }
+std::string_view signal_type_name(SignalType t) { return EnumSpec<SignalType>::names[static_cast<std::size_t>(t)]; }
 
 WriteResult write_signal_type_field(JsonWriter& w, std::string_view key, SignalType t) {
     return write_string_field(w, key, signal_type_name(t));

@@ -18,13 +18,27 @@ void append_escaped(std::string& out, std::string_view s) {
         out.append(s, run, i - run);
         run = i + 1;
         switch (c) {
-        case '"': out += "\\\""; break;
-        case '\\': out += "\\\\"; break;
-        case 0x08: out += "\\b"; break;
-        case 0x09: out += "\\t"; break;
-        case 0x0A: out += "\\n"; break;
-        case 0x0C: out += "\\f"; break;
-        case 0x0D: out += "\\r"; break;
+        case '"':
+            out += "\\\"";
+            break;
+        case '\\':
+            out += "\\\\";
+            break;
+        case 0x08:
+            out += "\\b";
+            break;
+        case 0x09:
+            out += "\\t";
+            break;
+        case 0x0A:
+            out += "\\n";
+            break;
+        case 0x0C:
+            out += "\\f";
+            break;
+        case 0x0D:
+            out += "\\r";
+            break;
         default:
             out += "\\u00";
             out.push_back(hex[c >> 4]);
@@ -66,7 +80,6 @@ WriteResult JsonWriter::begin_array() {
     first_.push_back(true);
     return {};
 }
-
 
 WriteResult JsonWriter::end_object() {
     if (depth_ > 0) --depth_;
@@ -166,12 +179,18 @@ WriteResult JsonWriter::json_value(const JsonValue& v) {
 
 WriteResult JsonWriter::json_at(const JsonValue& v) {
     switch (v.kind()) {
-    case JsonValue::Kind::Null: return null_value();
-    case JsonValue::Kind::Bool: return bool_value(v.as_bool());
-    case JsonValue::Kind::Unsigned: return unsigned_value(v.as_unsigned());
-    case JsonValue::Kind::Negative: return negative_value(v.as_negative());
-    case JsonValue::Kind::Float: return float_value(v.as_float());
-    case JsonValue::Kind::String: return string_value(v.as_string());
+    case JsonValue::Kind::Null:
+        return null_value();
+    case JsonValue::Kind::Bool:
+        return bool_value(v.as_bool());
+    case JsonValue::Kind::Unsigned:
+        return unsigned_value(v.as_unsigned());
+    case JsonValue::Kind::Negative:
+        return negative_value(v.as_negative());
+    case JsonValue::Kind::Float:
+        return float_value(v.as_float());
+    case JsonValue::Kind::String:
+        return string_value(v.as_string());
     case JsonValue::Kind::Array:
         TRY(begin_array());
         for (const auto& e : v.as_array()) {
@@ -195,8 +214,7 @@ WriteResult write_string_field(JsonWriter& w, std::string_view key, std::string_
     return w.string_value(value);
 }
 
-WriteResult write_optional_string_field(JsonWriter& w, std::string_view key,
-                                        const std::optional<std::string>& value) {
+WriteResult write_optional_string_field(JsonWriter& w, std::string_view key, const std::optional<std::string>& value) {
     TRY(w.key(key));
     return value ? w.string_value(*value) : w.null_value();
 }
@@ -232,8 +250,7 @@ WriteResult write_optional_f64_field(JsonWriter& w, std::string_view key, const 
 }
 
 WriteResult write_string_list_field(JsonWriter& w, std::string_view key, std::span<const std::string> values) {
-    return write_list_field(w, key, values,
-                            [](JsonWriter& w, const std::string& s) { return w.string_value(s); });
+    return write_list_field(w, key, values, [](JsonWriter& w, const std::string& s) { return w.string_value(s); });
 }
 
 WriteResult write_target_range(JsonWriter& w, std::string_view key, const std::array<double, 2>& range) {

@@ -56,8 +56,7 @@ class JsonWriter {
 public:
     enum class Style { Pretty, Compact };
 
-    explicit JsonWriter(Sink sink, Style style = Style::Pretty)
-        : sink_(std::move(sink)), style_(style) {}
+    explicit JsonWriter(Sink sink, Style style = Style::Pretty) : sink_(std::move(sink)), style_(style) {}
 
     // Containers.
     WriteResult begin_object();
@@ -100,21 +99,17 @@ using PrettyWriter = JsonWriter;
 
 // Value-type field writers: one entry of the open object.
 WriteResult write_string_field(JsonWriter& w, std::string_view key, std::string_view value);
-WriteResult write_optional_string_field(JsonWriter& w, std::string_view key,
-                                        const std::optional<std::string>& value);
+WriteResult write_optional_string_field(JsonWriter& w, std::string_view key, const std::optional<std::string>& value);
 WriteResult write_u8_field(JsonWriter& w, std::string_view key, std::uint8_t value);
 WriteResult write_u32_field(JsonWriter& w, std::string_view key, std::uint32_t value);
 WriteResult write_u64_field(JsonWriter& w, std::string_view key, std::uint64_t value);
 WriteResult write_bool_field(JsonWriter& w, std::string_view key, bool value);
 WriteResult write_f64_field(JsonWriter& w, std::string_view key, double value);
-WriteResult write_optional_f64_field(JsonWriter& w, std::string_view key,
-                                     const std::optional<double>& value);
-WriteResult write_string_list_field(JsonWriter& w, std::string_view key,
-                                    std::span<const std::string> values);
+WriteResult write_optional_f64_field(JsonWriter& w, std::string_view key, const std::optional<double>& value);
+WriteResult write_string_list_field(JsonWriter& w, std::string_view key, std::span<const std::string> values);
 WriteResult write_target_range(JsonWriter& w, std::string_view key, const std::array<double, 2>& range);
 WriteResult write_json_value_field(JsonWriter& w, std::string_view key, const JsonValue& value);
-WriteResult write_metadata_field(JsonWriter& w, std::string_view key,
-                                 const std::optional<JsonValue>& value);
+WriteResult write_metadata_field(JsonWriter& w, std::string_view key, const std::optional<JsonValue>& value);
 
 // Generic helpers for records: a list of X under a key, each element
 // written by `write_elem(JsonWriter&, const X&)`.

@@ -38,11 +38,11 @@ inline std::unexpected<ReadError> read_failure(std::string message) {
 // TRY(expr): evaluates a std::expected; on failure returns its error from the
 // enclosing function, otherwise yields the value (void for expected<void>).
 #ifndef TRY
-#define TRY(...)                                                        \
-    ({                                                                  \
-        auto&& tl_try_result_ = (__VA_ARGS__);                          \
-        if (!tl_try_result_) [[unlikely]]                               \
-            return std::unexpected(std::move(tl_try_result_).error());  \
-        std::move(tl_try_result_).value();                              \
+#define TRY(...)                                                       \
+    ({                                                                 \
+        auto&& tl_try_result_ = (__VA_ARGS__);                         \
+        if (!tl_try_result_) [[unlikely]]                              \
+            return std::unexpected(std::move(tl_try_result_).error()); \
+        std::move(tl_try_result_).value();                             \
     })
 #endif

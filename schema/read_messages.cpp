@@ -99,12 +99,24 @@ std::string describe_string(std::string_view s) {
             len = 4;
         }
         switch (cp) {
-        case '"': out += "\\\""; break;
-        case '\\': out += "\\\\"; break;
-        case '\t': out += "\\t"; break;
-        case '\r': out += "\\r"; break;
-        case '\n': out += "\\n"; break;
-        case 0: out += "\\0"; break;
+        case '"':
+            out += "\\\"";
+            break;
+        case '\\':
+            out += "\\\\";
+            break;
+        case '\t':
+            out += "\\t";
+            break;
+        case '\r':
+            out += "\\r";
+            break;
+        case '\n':
+            out += "\\n";
+            break;
+        case 0:
+            out += "\\0";
+            break;
         default:
             if (is_unprintable(cp)) append_hex_escape(out, cp);
             else out.append(reinterpret_cast<const char*>(p), static_cast<std::size_t>(len));
@@ -121,14 +133,22 @@ namespace {
 template <class Value>
 std::string describe_value(const Value& v) {
     switch (v.kind()) {
-    case JsonValue::Kind::Null: return "null";
-    case JsonValue::Kind::Bool: return describe_bool(v.as_bool());
-    case JsonValue::Kind::Unsigned: return describe_unsigned(v.as_unsigned());
-    case JsonValue::Kind::Negative: return describe_negative(v.as_negative());
-    case JsonValue::Kind::Float: return describe_float(v.as_float());
-    case JsonValue::Kind::String: return describe_string(v.as_string());
-    case JsonValue::Kind::Array: return "sequence";
-    case JsonValue::Kind::Object: return "map";
+    case JsonValue::Kind::Null:
+        return "null";
+    case JsonValue::Kind::Bool:
+        return describe_bool(v.as_bool());
+    case JsonValue::Kind::Unsigned:
+        return describe_unsigned(v.as_unsigned());
+    case JsonValue::Kind::Negative:
+        return describe_negative(v.as_negative());
+    case JsonValue::Kind::Float:
+        return describe_float(v.as_float());
+    case JsonValue::Kind::String:
+        return describe_string(v.as_string());
+    case JsonValue::Kind::Array:
+        return "sequence";
+    case JsonValue::Kind::Object:
+        return "map";
     }
     return "null";
 }
@@ -148,10 +168,14 @@ std::string format_name_list(std::span<const std::string_view> names) {
         return q;
     };
     switch (names.size()) {
-    case 0: return "";
-    case 1: return quoted(names[0]);
-    case 2: return quoted(names[0]) + " or " + quoted(names[1]);
-    default: break;
+    case 0:
+        return "";
+    case 1:
+        return quoted(names[0]);
+    case 2:
+        return quoted(names[0]) + " or " + quoted(names[1]);
+    default:
+        break;
     }
     std::string out = "one of ";
     for (std::size_t i = 0; i < names.size(); ++i) {
@@ -194,8 +218,7 @@ ReadError unknown_variant(std::string_view name, std::span<const std::string_vie
 }
 
 std::string struct_with_elements(std::string_view record, std::size_t n) {
-    return "struct " + std::string(record) + " with " + std::to_string(n) +
-           (n == 1 ? " element" : " elements");
+    return "struct " + std::string(record) + " with " + std::to_string(n) + (n == 1 ? " element" : " elements");
 }
 
 std::string elements_in_sequence(std::size_t n) {

@@ -33,8 +33,7 @@ ReadError TextReader::error_at(std::size_t offset, std::string message) const {
     std::size_t line = 1;
     std::size_t line_start = 0;
     const char* base = text_.data();
-    for (const char* p = base; (p = static_cast<const char*>(std::memchr(p, '\n', base + offset - p)));
-         ++p) {
+    for (const char* p = base; (p = static_cast<const char*>(std::memchr(p, '\n', base + offset - p))); ++p) {
         ++line;
         line_start = static_cast<std::size_t>(p - base) + 1;
     }
@@ -79,16 +78,34 @@ ReadResult<std::string_view> TextReader::read_escaped_string(std::size_t start, 
         char e = s[i + 1];
         i += 2;
         switch (e) {
-        case '"': scratch_.push_back('"'); continue;
-        case '\\': scratch_.push_back('\\'); continue;
-        case '/': scratch_.push_back('/'); continue;
-        case 'b': scratch_.push_back('\b'); continue;
-        case 'f': scratch_.push_back('\f'); continue;
-        case 'n': scratch_.push_back('\n'); continue;
-        case 'r': scratch_.push_back('\r'); continue;
-        case 't': scratch_.push_back('\t'); continue;
-        case 'u': break;
-        default: return std::unexpected(error_at(i, "invalid escape"));
+        case '"':
+            scratch_.push_back('"');
+            continue;
+        case '\\':
+            scratch_.push_back('\\');
+            continue;
+        case '/':
+            scratch_.push_back('/');
+            continue;
+        case 'b':
+            scratch_.push_back('\b');
+            continue;
+        case 'f':
+            scratch_.push_back('\f');
+            continue;
+        case 'n':
+            scratch_.push_back('\n');
+            continue;
+        case 'r':
+            scratch_.push_back('\r');
+            continue;
+        case 't':
+            scratch_.push_back('\t');
+            continue;
+        case 'u':
+            break;
+        default:
+            return std::unexpected(error_at(i, "invalid escape"));
         }
         // \u and four hexadecimal digits; i is at the first digit.
         auto hex4 = [&](std::size_t at) -> ReadResult<std::uint32_t> {
@@ -103,8 +120,7 @@ ReadResult<std::string_view> TextReader::read_escaped_string(std::size_t start, 
         };
         std::uint32_t cp = TRY(hex4(i));
         i += 4;
-        if (cp >= 0xDC00 && cp <= 0xDFFF)
-            return std::unexpected(error_at(i, "lone leading surrogate in hex escape"));
+        if (cp >= 0xDC00 && cp <= 0xDFFF) return std::unexpected(error_at(i, "lone leading surrogate in hex escape"));
         if (cp >= 0xD800 && cp <= 0xDBFF) {
             if (i >= n) return std::unexpected(error_at(n, "EOF while parsing a string"));
             if (s[i] != '\\') return std::unexpected(error_at(i + 1, "unexpected end of hex escape"));
@@ -120,9 +136,7 @@ ReadResult<std::string_view> TextReader::read_escaped_string(std::size_t start, 
     }
 }
 
-ReadResult<std::string> TextReader::read_string() {
-    return std::string(TRY(read_string_view()));
-}
+ReadResult<std::string> TextReader::read_string() { return std::string(TRY(read_string_view())); }
 
 namespace {
 
@@ -237,8 +251,7 @@ ReadResult<TextNumber> TextReader::read_number() {
     double d = 0.0;
     auto [end, ec] = std::from_chars(s + start, s + i, d);
     if (ec == std::errc::result_out_of_range) {
-        if (is_overflow(text_.substr(start, i - start)))
-            return std::unexpected(error_at(i, "number out of range"));
+        if (is_overflow(text_.substr(start, i - start))) return std::unexpected(error_at(i, "number out of range"));
         d = neg ? -0.0 : 0.0;
     } else if (ec != std::errc() || end != s + i) {
         return std::unexpected(error_at(i, "invalid number"));
@@ -278,7 +291,8 @@ ReadError TextReader::invalid_type_here(std::string_view expected) {
     };
     int c = peek();
     switch (c) {
-    case -1: return error_at(text_.size(), "EOF while parsing a value");
+    case -1:
+        return error_at(text_.size(), "EOF while parsing a value");
     case '"': {
         auto s = read_string_view();
         if (!s) return s.error();
@@ -294,17 +308,23 @@ ReadError TextReader::invalid_type_here(std::string_view expected) {
         if (!b) return b.error();
         return fail(describe_bool(*b));
     }
-    case '[': return fail("sequence");
-    case '{': return fail("map");
-    default: break;
+    case '[':
+        return fail("sequence");
+    case '{':
+        return fail("map");
+    default:
+        break;
     }
     if (c == '-' || is_digit(c)) {
         auto num = read_number();
         if (!num) return num.error();
         switch (num->kind) {
-        case JsonValue::Kind::Unsigned: return fail(describe_unsigned(num->u));
-        case JsonValue::Kind::Negative: return fail(describe_negative(num->i));
-        default: return fail(describe_float(num->f));
+        case JsonValue::Kind::Unsigned:
+            return fail(describe_unsigned(num->u));
+        case JsonValue::Kind::Negative:
+            return fail(describe_negative(num->i));
+        default:
+            return fail(describe_float(num->f));
         }
     }
     return error_at(pos_ + 1, "expected value");
@@ -377,14 +397,14 @@ ReadResult<JsonValue> TextReader::read_json() {
 // on failure the error is left in error_. Recursion is bounded by the
 // nesting budget.
 bool TextReader::parse_json_into(JsonValue& out) {
-#define TL_STEP(expr)                      \
-    ({                                     \
-        auto&& tl_step_ = (expr);          \
-        if (!tl_step_) [[unlikely]] {      \
+#define TL_STEP(expr)                             \
+    ({                                            \
+        auto&& tl_step_ = (expr);                 \
+        if (!tl_step_) [[unlikely]] {             \
             error_ = std::move(tl_step_).error(); \
-            return false;                  \
-        }                                  \
-        std::move(tl_step_).value();       \
+            return false;                         \
+        }                                         \
+        std::move(tl_step_).value();              \
     })
     int c = peek();
     switch (c) {
@@ -398,8 +418,8 @@ bool TextReader::parse_json_into(JsonValue& out) {
             // them); the hint makes that case one comparison. The key is
             // built in its node straight from the text.
             const std::size_t before = obj.size();
-            auto it = obj.emplace_hint(obj.end(), std::piecewise_construct, std::forward_as_tuple(key),
-                                       std::forward_as_tuple());
+            auto it = obj.emplace_hint(
+                obj.end(), std::piecewise_construct, std::forward_as_tuple(key), std::forward_as_tuple());
             if (obj.size() == before) it->second = JsonValue();  // a repeated key keeps its last value
             TL_STEP(read_colon());
             if (!parse_json_into(it->second)) return false;
@@ -425,19 +445,35 @@ bool TextReader::parse_json_into(JsonValue& out) {
         stack_.resize(base);
         return true;
     }
-    case '"': out.v_.emplace<std::string>(TL_STEP(read_string_view())); return true;
-    case 'n': TL_STEP(read_null()); out.v_.emplace<std::monostate>(); return true;
+    case '"':
+        out.v_.emplace<std::string>(TL_STEP(read_string_view()));
+        return true;
+    case 'n':
+        TL_STEP(read_null());
+        out.v_.emplace<std::monostate>();
+        return true;
     case 't':
-    case 'f': out.v_.emplace<bool>(TL_STEP(read_bool())); return true;
-    case -1: error_ = error_at(pos_, "EOF while parsing a value"); return false;
-    default: break;
+    case 'f':
+        out.v_.emplace<bool>(TL_STEP(read_bool()));
+        return true;
+    case -1:
+        error_ = error_at(pos_, "EOF while parsing a value");
+        return false;
+    default:
+        break;
     }
     if (c == '-' || is_digit(c)) {
         TextNumber num = TL_STEP(read_number());
         switch (num.kind) {
-        case JsonValue::Kind::Unsigned: out.v_.emplace<std::uint64_t>(num.u); break;
-        case JsonValue::Kind::Negative: out.v_.emplace<std::int64_t>(num.i); break;
-        default: out.v_.emplace<double>(num.f); break;
+        case JsonValue::Kind::Unsigned:
+            out.v_.emplace<std::uint64_t>(num.u);
+            break;
+        case JsonValue::Kind::Negative:
+            out.v_.emplace<std::int64_t>(num.i);
+            break;
+        default:
+            out.v_.emplace<double>(num.f);
+            break;
         }
         return true;
     }
@@ -474,19 +510,28 @@ ReadResult<BufferedValue> TextReader::read_buffered_at_depth() {
         TRY(end_array());
         return BufferedValue(std::move(arr));
     }
-    case '"': return BufferedValue(std::string(TRY(read_string_view())));
-    case 'n': TRY(read_null()); return BufferedValue(nullptr);
+    case '"':
+        return BufferedValue(std::string(TRY(read_string_view())));
+    case 'n':
+        TRY(read_null());
+        return BufferedValue(nullptr);
     case 't':
-    case 'f': return BufferedValue(TRY(read_bool()));
-    case -1: return std::unexpected(error_at(pos_, "EOF while parsing a value"));
-    default: break;
+    case 'f':
+        return BufferedValue(TRY(read_bool()));
+    case -1:
+        return std::unexpected(error_at(pos_, "EOF while parsing a value"));
+    default:
+        break;
     }
     if (c == '-' || is_digit(c)) {
         TextNumber num = TRY(read_number());
         switch (num.kind) {
-        case JsonValue::Kind::Unsigned: return BufferedValue(num.u);
-        case JsonValue::Kind::Negative: return BufferedValue(num.i);
-        default: return BufferedValue(num.f);
+        case JsonValue::Kind::Unsigned:
+            return BufferedValue(num.u);
+        case JsonValue::Kind::Negative:
+            return BufferedValue(num.i);
+        default:
+            return BufferedValue(num.f);
         }
     }
     return std::unexpected(error_at(pos_ + 1, "expected value"));

@@ -33,8 +33,7 @@ inline bool has_zero_byte(std::uint64_t w) { return ((w - ones) & ~w & highs) !=
 // A quote, a backslash or a control character: the bytes that end a plain
 // run of string content.
 inline bool has_stop_byte(std::uint64_t w) {
-    return has_zero_byte(w ^ (ones * '"')) || has_zero_byte(w ^ (ones * '\\')) ||
-           ((w - ones * 0x20) & ~w & highs) != 0;
+    return has_zero_byte(w ^ (ones * '"')) || has_zero_byte(w ^ (ones * '\\')) || ((w - ones * 0x20) & ~w & highs) != 0;
 }
 inline bool is_stop(unsigned char c) { return c < 0x20 || c == '"' || c == '\\'; }
 
@@ -200,8 +199,8 @@ public:
     }
 
     // Whole values (syntax and nesting rules, no kind checks).
-    ReadResult<JsonValue> read_json();         // a repeated key keeps its last value
-    ReadResult<BufferedValue> read_buffered(); // kept as written, repeated keys included
+    ReadResult<JsonValue> read_json();          // a repeated key keeps its last value
+    ReadResult<BufferedValue> read_buffered();  // kept as written, repeated keys included
     // Skips one value.
     ReadResult<void> skip_value();
     // The trailing check: only blanks may follow the outermost value.

@@ -16,8 +16,10 @@ ReadResult<std::uint64_t> check_unsigned(const Number& kind_of, std::uint64_t u,
     case JsonValue::Kind::Unsigned:
         if (u <= max) return u;
         return std::unexpected(invalid_value(describe_unsigned(u), name));
-    case JsonValue::Kind::Negative: return std::unexpected(invalid_value(describe_negative(i), name));
-    default: return std::unexpected(invalid_type(describe_float(f), name));
+    case JsonValue::Kind::Negative:
+        return std::unexpected(invalid_value(describe_negative(i), name));
+    default:
+        return std::unexpected(invalid_type(describe_float(f), name));
     }
 }
 
@@ -85,7 +87,9 @@ ReadResult<std::string> read_string(TextReader& r, std::string_view expected) {
     return r.read_string();
 }
 ReadResult<std::string> read_string(const JsonValue& v, std::string_view expected) { return string_from(v, expected); }
-ReadResult<std::string> read_string(const BufferedValue& v, std::string_view expected) { return string_from(v, expected); }
+ReadResult<std::string> read_string(const BufferedValue& v, std::string_view expected) {
+    return string_from(v, expected);
+}
 
 ReadResult<std::uint8_t> read_u8(TextReader& r) {
     return static_cast<std::uint8_t>(TRY(unsigned_from_text(r, 255, "u8")));
@@ -111,9 +115,12 @@ ReadResult<double> read_f64(TextReader& r) {
     if (!starts_number(r.peek())) return std::unexpected(r.invalid_type_here("f64"));
     TextNumber n = TRY(r.read_number());
     switch (n.kind) {
-    case JsonValue::Kind::Unsigned: return static_cast<double>(n.u);
-    case JsonValue::Kind::Negative: return static_cast<double>(n.i);
-    default: return n.f;
+    case JsonValue::Kind::Unsigned:
+        return static_cast<double>(n.u);
+    case JsonValue::Kind::Negative:
+        return static_cast<double>(n.i);
+    default:
+        return n.f;
     }
 }
 ReadResult<double> read_f64(const JsonValue& v) { return f64_from(v); }
@@ -139,9 +146,7 @@ ReadResult<std::array<double, 2>> read_f64_pair(TextReader& r) {
     TRY(r.end_array());
     return out;
 }
-ReadResult<std::array<double, 2>> read_f64_pair(const JsonValue& v) {
-    return pair_from(v, "fewer elements in array");
-}
+ReadResult<std::array<double, 2>> read_f64_pair(const JsonValue& v) { return pair_from(v, "fewer elements in array"); }
 ReadResult<std::array<double, 2>> read_f64_pair(const BufferedValue& v) {
     return pair_from(v, elements_in_sequence(2));
 }

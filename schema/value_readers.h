@@ -134,32 +134,44 @@ namespace kind {
 struct String {
     using value_type = std::string;
     template <class In>
-    static ReadResult<std::string> read(In&& in) { return read_string(in); }
+    static ReadResult<std::string> read(In&& in) {
+        return read_string(in);
+    }
 };
 struct U8 {
     using value_type = std::uint8_t;
     template <class In>
-    static ReadResult<std::uint8_t> read(In&& in) { return read_u8(in); }
+    static ReadResult<std::uint8_t> read(In&& in) {
+        return read_u8(in);
+    }
 };
 struct U32 {
     using value_type = std::uint32_t;
     template <class In>
-    static ReadResult<std::uint32_t> read(In&& in) { return read_u32(in); }
+    static ReadResult<std::uint32_t> read(In&& in) {
+        return read_u32(in);
+    }
 };
 struct F64 {
     using value_type = double;
     template <class In>
-    static ReadResult<double> read(In&& in) { return read_f64(in); }
+    static ReadResult<double> read(In&& in) {
+        return read_f64(in);
+    }
 };
 struct AnyJson {
     using value_type = JsonValue;
     template <class In>
-    static ReadResult<JsonValue> read(In&& in) { return read_any_json(in); }
+    static ReadResult<JsonValue> read(In&& in) {
+        return read_any_json(in);
+    }
 };
 struct F64Pair {
     using value_type = std::array<double, 2>;
     template <class In>
-    static ReadResult<value_type> read(In&& in) { return read_f64_pair(in); }
+    static ReadResult<value_type> read(In&& in) {
+        return read_f64_pair(in);
+    }
 };
 
 template <class K>
@@ -232,10 +244,11 @@ ReadResult<void> read_member(In& in, typename MemberTraits<decltype(Member)>::re
 }
 
 template <auto Member, class K>
-constexpr FieldSpec<typename MemberTraits<decltype(Member)>::record> make_field(std::string_view name,
-                                                                              Presence p) {
+constexpr FieldSpec<typename MemberTraits<decltype(Member)>::record> make_field(std::string_view name, Presence p) {
     using T = typename MemberTraits<decltype(Member)>::record;
-    return FieldSpec<T>{name, p, &read_member<Member, K, TextReader>,
+    return FieldSpec<T>{name,
+                        p,
+                        &read_member<Member, K, TextReader>,
                         &read_member<Member, K, const JsonValue>,
                         &read_member<Member, K, const BufferedValue>};
 }
@@ -265,8 +278,7 @@ ReadResult<void> check_missing(std::span<const FieldSpec<T>> fields, std::uint64
 inline std::string struct_text(std::string_view name) { return "struct " + std::string(name); }
 
 template <class T, class Obj, class ReadFn>
-ReadResult<T> read_object_entries(std::span<const FieldSpec<T>> fields, const Obj& entries,
-                                  ReadFn read_field) {
+ReadResult<T> read_object_entries(std::span<const FieldSpec<T>> fields, const Obj& entries, ReadFn read_field) {
     T rec{};
     std::uint64_t seen = 0;
     for (const auto& [key, value] : entries) {
@@ -282,8 +294,8 @@ ReadResult<T> read_object_entries(std::span<const FieldSpec<T>> fields, const Ob
 }
 
 template <class T, class Arr, class ReadFn>
-ReadResult<T> read_array_elements(std::span<const FieldSpec<T>> fields, std::string_view name,
-                                  const Arr& elems, ReadFn read_field) {
+ReadResult<T> read_array_elements(std::span<const FieldSpec<T>> fields, std::string_view name, const Arr& elems,
+                                  ReadFn read_field) {
     T rec{};
     for (std::size_t i = 0; i < fields.size(); ++i) {
         if (i >= elems.size()) {
@@ -319,16 +331,17 @@ ReadResult<T> read_record(const JsonValue& v) {
     static_assert(fields.size() <= 64);
     if (v.is_object()) {
         return detail::read_object_entries<T>(
-            fields, v.as_object(),
-            [](const FieldSpec<T>& f, const JsonValue& x, T& rec) { return f.from_value(x, rec); });
+            fields, v.as_object(), [](const FieldSpec<T>& f, const JsonValue& x, T& rec) {
+                return f.from_value(x, rec);
+            });
     }
     if (v.is_array()) {
         const auto& a = v.as_array();
         T rec = TRY(detail::read_array_elements<T>(
-            fields, RecordSpec<T>::name, a,
-            [](const FieldSpec<T>& f, const JsonValue& x, T& rec) { return f.from_value(x, rec); }));
-        if (a.size() > fields.size())
-            return std::unexpected(invalid_length(a.size(), "fewer elements in array"));
+            fields, RecordSpec<T>::name, a, [](const FieldSpec<T>& f, const JsonValue& x, T& rec) {
+                return f.from_value(x, rec);
+            }));
+        if (a.size() > fields.size()) return std::unexpected(invalid_length(a.size(), "fewer elements in array"));
         return rec;
     }
     return std::unexpected(invalid_type(describe(v), detail::struct_text(RecordSpec<T>::name)));
@@ -340,14 +353,16 @@ ReadResult<T> read_record(const BufferedValue& v) {
     static_assert(fields.size() <= 64);
     if (v.is_object()) {
         return detail::read_object_entries<T>(
-            fields, v.as_object(),
-            [](const FieldSpec<T>& f, const BufferedValue& x, T& rec) { return f.from_buffer(x, rec); });
+            fields, v.as_object(), [](const FieldSpec<T>& f, const BufferedValue& x, T& rec) {
+                return f.from_buffer(x, rec);
+            });
     }
     if (v.is_array()) {
         const auto& a = v.as_array();
         T rec = TRY(detail::read_array_elements<T>(
-            fields, RecordSpec<T>::name, a,
-            [](const FieldSpec<T>& f, const BufferedValue& x, T& rec) { return f.from_buffer(x, rec); }));
+            fields, RecordSpec<T>::name, a, [](const FieldSpec<T>& f, const BufferedValue& x, T& rec) {
+                return f.from_buffer(x, rec);
+            }));
         if (a.size() > fields.size())
             return std::unexpected(invalid_length(a.size(), elements_in_sequence(fields.size())));
         return rec;
@@ -411,7 +426,9 @@ template <class T>
 struct Record {
     using value_type = T;
     template <class In>
-    static ReadResult<T> read(In&& in) { return read_record<T>(in); }
+    static ReadResult<T> read(In&& in) {
+        return read_record<T>(in);
+    }
 };
 }  // namespace kind
 
@@ -486,12 +503,24 @@ ReadResult<typename kind::Map<K>::value_type> kind::Map<K>::read(const BufferedV
 }
 
 // Convenience names used by other records.
-inline ReadResult<std::vector<std::string>> read_string_list(TextReader& r) { return kind::List<kind::String>::read(r); }
-inline ReadResult<std::vector<std::string>> read_string_list(const JsonValue& v) { return kind::List<kind::String>::read(v); }
-inline ReadResult<std::vector<std::string>> read_string_list(const BufferedValue& v) { return kind::List<kind::String>::read(v); }
-inline ReadResult<std::optional<std::string>> read_optional_string(TextReader& r) { return kind::Optional<kind::String>::read(r); }
-inline ReadResult<std::optional<std::string>> read_optional_string(const JsonValue& v) { return kind::Optional<kind::String>::read(v); }
-inline ReadResult<std::optional<std::string>> read_optional_string(const BufferedValue& v) { return kind::Optional<kind::String>::read(v); }
+inline ReadResult<std::vector<std::string>> read_string_list(TextReader& r) {
+    return kind::List<kind::String>::read(r);
+}
+inline ReadResult<std::vector<std::string>> read_string_list(const JsonValue& v) {
+    return kind::List<kind::String>::read(v);
+}
+inline ReadResult<std::vector<std::string>> read_string_list(const BufferedValue& v) {
+    return kind::List<kind::String>::read(v);
+}
+inline ReadResult<std::optional<std::string>> read_optional_string(TextReader& r) {
+    return kind::Optional<kind::String>::read(r);
+}
+inline ReadResult<std::optional<std::string>> read_optional_string(const JsonValue& v) {
+    return kind::Optional<kind::String>::read(v);
+}
+inline ReadResult<std::optional<std::string>> read_optional_string(const BufferedValue& v) {
+    return kind::Optional<kind::String>::read(v);
+}
 
 // ---- Tagged objects (block envelope) ---------------------------------------------------
 

@@ -7,9 +7,12 @@ ReadResult<std::uint64_t> U64::read(TextReader& r) {
     if (c != '-' && !(c >= '0' && c <= '9')) return std::unexpected(r.invalid_type_here("u64"));
     TextNumber n = TRY(r.read_number());
     switch (n.kind) {
-    case JsonValue::Kind::Unsigned: return n.u;
-    case JsonValue::Kind::Negative: return std::unexpected(r.error_here(invalid_value(describe_negative(n.i), "u64").message));
-    default: return std::unexpected(r.error_here(invalid_type(describe_float(n.f), "u64").message));
+    case JsonValue::Kind::Unsigned:
+        return n.u;
+    case JsonValue::Kind::Negative:
+        return std::unexpected(r.error_here(invalid_value(describe_negative(n.i), "u64").message));
+    default:
+        return std::unexpected(r.error_here(invalid_type(describe_float(n.f), "u64").message));
     }
 }
 
@@ -28,8 +31,7 @@ ReadResult<Uuid> UuidText::read(TextReader& r) {
 }
 
 ReadResult<UtcDateTime> DateTimeText::read(TextReader& r) {
-    if (r.peek() != '"')
-        return std::unexpected(r.invalid_type_here("an RFC 3339 formatted date and time string"));
+    if (r.peek() != '"') return std::unexpected(r.invalid_type_here("an RFC 3339 formatted date and time string"));
     std::string_view text = TRY(r.read_string_view());
     auto t = parse_rfc3339(text);
     if (!t) return std::unexpected(r.error_here(t.error()));

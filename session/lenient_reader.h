@@ -49,8 +49,7 @@ constexpr auto required_key(std::string_view name) {
 template <auto Member, class K>
 constexpr auto optional_key(std::string_view name) {
     using T = typename detail::MemberTraits<decltype(Member)>::record;
-    return LenientField<T>{name, WhenAbsent::Empty, false,
-                           &detail::read_lenient_member<Member, kind::Optional<K>>};
+    return LenientField<T>{name, WhenAbsent::Empty, false, &detail::read_lenient_member<Member, kind::Optional<K>>};
 }
 // Absent: the member's initializer in T, in both forms.
 template <auto Member, class K>

@@ -117,9 +117,12 @@ ReadResult<LessonGenerationState> GenerationStateText::read(TextReader& r) {
         if (auto b = body(); !b) return std::unexpected(r.settle(std::move(b).error(), TextReader::Container::Object));
         TRY(r.end_object());
         switch (tag) {
-        case 0: return GenerationGenerating{TRY(variant_field(last_block_idx, "last_block_idx", u64_from))};
-        case 1: return GenerationReady{};
-        default: return GenerationErrored{TRY(variant_field(reason, "reason", string_from))};
+        case 0:
+            return GenerationGenerating{TRY(variant_field(last_block_idx, "last_block_idx", u64_from))};
+        case 1:
+            return GenerationReady{};
+        default:
+            return GenerationErrored{TRY(variant_field(reason, "reason", string_from))};
         }
     }
     if (c == '[') {

@@ -6,20 +6,28 @@ namespace tessaloom {
 
 std::string_view phase_name(Phase phase) {
     switch (phase) {
-    case Phase::Answering: return "Answering";
-    case Phase::AwaitingRuleAck: return "AwaitingRuleAck";
-    case Phase::Rotating: return "Rotating";
-    case Phase::Complete: return "Complete";
+    case Phase::Answering:
+        return "Answering";
+    case Phase::AwaitingRuleAck:
+        return "AwaitingRuleAck";
+    case Phase::Rotating:
+        return "Rotating";
+    case Phase::Complete:
+        return "Complete";
     }
     return "Answering";
 }
 
 std::string_view outcome_name(SubmitOutcome outcome) {
     switch (outcome) {
-    case SubmitOutcome::ShowRule: return "ShowRule";
-    case SubmitOutcome::OfferRotation: return "OfferRotation";
-    case SubmitOutcome::MoveOn: return "MoveOn";
-    case SubmitOutcome::Mastered: return "Mastered";
+    case SubmitOutcome::ShowRule:
+        return "ShowRule";
+    case SubmitOutcome::OfferRotation:
+        return "OfferRotation";
+    case SubmitOutcome::MoveOn:
+        return "MoveOn";
+    case SubmitOutcome::Mastered:
+        return "Mastered";
     }
     return "MoveOn";
 }
@@ -31,8 +39,8 @@ std::string debug_string(const SessionError& error) {
     struct Visitor {
         std::string operator()(const IllegalTransition& e) const {
             // The operation name is one of three fixed words; quoted as written.
-            return "IllegalTransition { from: " + std::string(phase_name(e.from)) + ", attempted: \"" +
-                   e.attempted + "\" }";
+            return "IllegalTransition { from: " + std::string(phase_name(e.from)) + ", attempted: \"" + e.attempted +
+                   "\" }";
         }
         std::string operator()(const NoCurrentConcept&) const { return "NoCurrentConcept"; }
         std::string operator()(const PoolExhausted&) const { return "PoolExhausted"; }

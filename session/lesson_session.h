@@ -31,8 +31,8 @@ struct RotationAttempt {
 // The learner's progress on one concept.
 struct Mastery {
     std::string concept_id;
-    std::vector<RotationAttempt> attempts;     // oldest first
-    std::vector<std::string> rotations_used;   // in order of first use, no repeats
+    std::vector<RotationAttempt> attempts;    // oldest first
+    std::vector<std::string> rotations_used;  // in order of first use, no repeats
     bool rule_revealed = false;
     bool mastered = false;
     std::uint64_t time_spent_ms = 0;
@@ -95,8 +95,7 @@ const Concept* current_concept(const LessonSession& session);
 // Records one graded answer to the current concept.
 std::expected<SubmitOutcome, SessionError> submit_answer(LessonSession& session, bool correct);
 // submit_answer, then stamps the concept's last_reviewed_ms with `now_ms`.
-std::expected<SubmitOutcome, SessionError> submit_answer_at(LessonSession& session, bool correct,
-                                                            std::uint64_t now_ms);
+std::expected<SubmitOutcome, SessionError> submit_answer_at(LessonSession& session, bool correct, std::uint64_t now_ms);
 // The learner has seen the rule: AwaitingRuleAck to Rotating.
 std::expected<void, SessionError> acknowledge_rule(LessonSession& session);
 // Back to Answering while a rotation not yet asked remains.

@@ -7,8 +7,7 @@ namespace tessaloom {
 
 template <>
 struct EnumSpec<Phase> {
-    static constexpr std::array<std::string_view, 4> names = {"Answering", "AwaitingRuleAck", "Rotating",
-                                                              "Complete"};
+    static constexpr std::array<std::string_view, 4> names = {"Answering", "AwaitingRuleAck", "Rotating", "Complete"};
 };
 
 namespace kind {

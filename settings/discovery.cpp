@@ -118,9 +118,7 @@ bool python_is_usable(std::string_view candidate, const DiscoveryContext& ctx) {
     return code && *code == 0;
 }
 
-bool python_is_usable(std::string_view candidate) {
-    return python_is_usable(candidate, process_discovery_context());
-}
+bool python_is_usable(std::string_view candidate) { return python_is_usable(candidate, process_discovery_context()); }
 
 std::string resolve_python(const Settings& settings, const DiscoveryContext& ctx) {
     if (auto p = usable_text(settings.python_path)) return *p;
@@ -132,14 +130,13 @@ std::string resolve_python(const Settings& settings, const DiscoveryContext& ctx
     for (const auto& seed : venv_seeds) {
         walk_up(seed, 8, [&](const fs::path& folder) {
             fs::path venv = folder / ".venv";
-            if (is_dir(venv) && std::find(venvs.begin(), venvs.end(), venv) == venvs.end())
-                venvs.push_back(venv);
+            if (is_dir(venv) && std::find(venvs.begin(), venvs.end(), venv) == venvs.end()) venvs.push_back(venv);
             return false;
         });
     }
     for (const auto& venv : venvs) {
-        for (const fs::path& rel : {fs::path("Scripts") / "python.exe", fs::path("bin") / "python3",
-                                    fs::path("bin") / "python"}) {
+        for (const fs::path& rel :
+             {fs::path("Scripts") / "python.exe", fs::path("bin") / "python3", fs::path("bin") / "python"}) {
             if (is_file(venv / rel)) return utf8_lossy((venv / rel).string());
         }
     }
@@ -158,8 +155,6 @@ std::string resolve_python(const Settings& settings, const DiscoveryContext& ctx
     return "python";
 }
 
-std::string resolve_python(const Settings& settings) {
-    return resolve_python(settings, process_discovery_context());
-}
+std::string resolve_python(const Settings& settings) { return resolve_python(settings, process_discovery_context()); }
 
 }  // namespace tessaloom

@@ -25,8 +25,7 @@ struct DiscoveryContext {
 DiscoveryContext process_discovery_context();
 
 // Probe run with "-c": exits 0 on Python 3.12 or later.
-inline constexpr std::string_view kPythonProbeScript =
-    "import sys; sys.exit(0 if sys.version_info >= (3, 12) else 1)";
+inline constexpr std::string_view kPythonProbeScript = "import sys; sys.exit(0 if sys.version_info >= (3, 12) else 1)";
 
 // True when <folder>/python/pipeline/pipeline/daemon.py is a regular file.
 bool is_pipeline_root(const std::filesystem::path& folder);

@@ -71,10 +71,18 @@ ReadResult<Settings> read_settings_object(TextReader& r) {
         if (seen[i]) return std::unexpected(r.error_here("duplicate field `" + key + "`"));
         seen[i] = true;
         switch (i) {
-        case 0: s.base_url = TRY(read_string(r)); break;
-        case 1: s.api_key = TRY(read_string(r)); break;
-        case 2: s.model = TRY(read_string(r)); break;
-        default: s.python_path = TRY(read_optional_string(r)); break;
+        case 0:
+            s.base_url = TRY(read_string(r));
+            break;
+        case 1:
+            s.api_key = TRY(read_string(r));
+            break;
+        case 2:
+            s.model = TRY(read_string(r));
+            break;
+        default:
+            s.python_path = TRY(read_optional_string(r));
+            break;
         }
     }
     TRY(r.end_object());
@@ -119,14 +127,15 @@ std::string settings_file_text(const Settings& s) {
     std::string out;
     JsonWriter w(string_sink(out));
     // A string sink never fails, so neither can the writer.
-    (void)[&]() -> WriteResult {
+    (void)[&]()->WriteResult {
         TRY(w.begin_object());
         TRY(write_string_field(w, "base_url", s.base_url));
         TRY(write_string_field(w, "api_key", s.api_key));
         TRY(write_string_field(w, "model", s.model));
         TRY(write_optional_string_field(w, "python_path", s.python_path));
         return w.end_object();
-    }();
+    }
+    ();
     return out;
 }
 

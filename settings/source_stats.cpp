@@ -13,8 +13,7 @@ namespace tessaloom {
 
 namespace {
 
-constexpr std::array<std::string_view, 6> SOURCE_EXTENSIONS = {"md",   "txt",  "rst",
-                                                              "pdf",  "text", "markdown"};
+constexpr std::array<std::string_view, 6> SOURCE_EXTENSIONS = {"md", "txt", "rst", "pdf", "text", "markdown"};
 
 // The part of the name after its last dot; none without a dot or when the
 // only dot opens the name (".profile").
@@ -32,22 +31,20 @@ std::optional<std::string> unicode_lower(std::string_view utf8) {
     if (err != U_BUFFER_OVERFLOW_ERROR && U_FAILURE(err)) return std::nullopt;
     std::u16string wide(static_cast<std::size_t>(len16), u'\0');
     err = U_ZERO_ERROR;
-    u_strFromUTF8(wide.data(), len16, nullptr, utf8.data(), static_cast<int32_t>(utf8.size()),
-                  &err);
+    u_strFromUTF8(wide.data(), len16, nullptr, utf8.data(), static_cast<int32_t>(utf8.size()), &err);
     if (U_FAILURE(err)) return std::nullopt;
 
     // Lower-casing may lengthen the text (İ becomes i plus a combining dot).
     std::u16string lower(wide.size() * 3 + 1, u'\0');
     err = U_ZERO_ERROR;
-    int32_t lower_len = u_strToLower(lower.data(), static_cast<int32_t>(lower.size()), wide.data(),
-                                     static_cast<int32_t>(wide.size()), "", &err);
+    int32_t lower_len = u_strToLower(
+        lower.data(), static_cast<int32_t>(lower.size()), wide.data(), static_cast<int32_t>(wide.size()), "", &err);
     if (U_FAILURE(err)) return std::nullopt;
 
     std::string out(static_cast<std::size_t>(lower_len) * 3 + 1, '\0');
     int32_t out_len = 0;
     err = U_ZERO_ERROR;
-    u_strToUTF8(out.data(), static_cast<int32_t>(out.size()), &out_len, lower.data(), lower_len,
-                &err);
+    u_strToUTF8(out.data(), static_cast<int32_t>(out.size()), &out_len, lower.data(), lower_len, &err);
     if (U_FAILURE(err)) return std::nullopt;
     out.resize(static_cast<std::size_t>(out_len));
     return out;
@@ -99,13 +96,13 @@ private:
             } else if (b >= 0xE0 && b <= 0xEF) {
                 need_ = 2;
                 cp_ = b & 0x0F;
-                if (b == 0xE0) lo_ = 0xA0;   // overlong
-                if (b == 0xED) hi_ = 0x9F;   // surrogates
+                if (b == 0xE0) lo_ = 0xA0;  // overlong
+                if (b == 0xED) hi_ = 0x9F;  // surrogates
             } else if (b >= 0xF0 && b <= 0xF4) {
                 need_ = 3;
                 cp_ = b & 0x07;
-                if (b == 0xF0) lo_ = 0x90;   // overlong
-                if (b == 0xF4) hi_ = 0x8F;   // above U+10FFFF
+                if (b == 0xF0) lo_ = 0x90;  // overlong
+                if (b == 0xF4) hi_ = 0x8F;  // above U+10FFFF
             } else {
                 return false;
             }
@@ -227,8 +224,6 @@ std::string summarize_source_stats(const SourceStats& stats) {
     return text;
 }
 
-std::string summarize_sources(std::string_view folder) {
-    return summarize_source_stats(scan_sources(folder));
-}
+std::string summarize_sources(std::string_view folder) { return summarize_source_stats(scan_sources(folder)); }
 
 }  // namespace tessaloom

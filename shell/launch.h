@@ -16,10 +16,10 @@ using AfterFirstPaint = std::function<void(std::function<void()>)>;
 
 // What the root needs of the window it is shown in.
 struct LaunchContext {
-  GtkWindow* window;  // parent of the native dialogs
-  // For start-up work that would compete with the first page for the
-  // machine: starting the lesson-generation daemon.
-  std::shared_ptr<const AfterFirstPaint> after_first_paint;
+    GtkWindow* window;  // parent of the native dialogs
+    // For start-up work that would compete with the first page for the
+    // machine: starting the lesson-generation daemon.
+    std::shared_ptr<const AfterFirstPaint> after_first_paint;
 };
 
 // Creates the window, the GLib scheduler and the runtime, mounts the node

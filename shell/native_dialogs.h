@@ -13,10 +13,10 @@ namespace tessaloom::shell {
 std::optional<std::filesystem::path> run_folder_picker(GtkWindow* parent);
 
 struct SaveDialogOptions {
-  std::string filter_name;              // e.g. "JSON"
-  std::vector<std::string> extensions;  // without dots; the first is added to a bare typed name
-  std::optional<std::filesystem::path> start_folder;
-  std::string proposed_name;
+    std::string filter_name;              // e.g. "JSON"
+    std::vector<std::string> extensions;  // without dots; the first is added to a bare typed name
+    std::optional<std::filesystem::path> start_folder;
+    std::string proposed_name;
 };
 
 std::optional<std::filesystem::path> run_save_dialog(GtkWindow* parent, const SaveDialogOptions& options);

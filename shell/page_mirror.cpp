@@ -52,59 +52,59 @@ void PageMirror::apply_one(const Edit& e) {
     Node* n = find(e.id);
     if (n == nullptr) return;
     switch (e.op) {
-        case Op::SetAttr: {
-            // The page keeps an attribute where it first appeared.
-            auto it = std::ranges::find(n->attrs, e.name, &std::pair<std::string, std::string>::first);
-            if (it != n->attrs.end()) it->second = e.value;
-            else n->attrs.emplace_back(e.name, e.value);
-            break;
+    case Op::SetAttr: {
+        // The page keeps an attribute where it first appeared.
+        auto it = std::ranges::find(n->attrs, e.name, &std::pair<std::string, std::string>::first);
+        if (it != n->attrs.end()) it->second = e.value;
+        else n->attrs.emplace_back(e.name, e.value);
+        break;
+    }
+    case Op::RemoveAttr:
+        std::erase_if(n->attrs, [&](const auto& a) { return a.first == e.name; });
+        break;
+    case Op::SetProp:
+        if (e.name == "checked") set_checked(e.id, e.flag);
+        else if (e.name == "value") n->value = e.value;
+        break;
+    case Op::SetText:
+        n->text = e.value;
+        break;
+    case Op::SetHtml:
+        n->html = e.value;
+        break;
+    case Op::Insert:
+    case Op::Move: {
+        Node* parent = find(e.parent);
+        if (parent == nullptr || e.id == ui::kRootId) return;
+        detach(e.id);
+        parent = find(e.parent);
+        auto at = e.before == 0 ? parent->children.end() : std::ranges::find(parent->children, e.before);
+        parent->children.insert(at, e.id);
+        n->parent = e.parent;
+        break;
+    }
+    case Op::Remove:
+        if (e.id == ui::kRootId) return;
+        detach(e.id);
+        erase_subtree(e.id);
+        break;
+    case Op::Listen: {
+        auto it = std::ranges::find(n->listeners, e.name, &Listener::event);
+        if (it != n->listeners.end()) {
+            it->prevent_default = e.prevent_default;
+            it->stop_propagation = e.stop_propagation;
+        } else {
+            n->listeners.push_back({e.name, e.prevent_default, e.stop_propagation});
         }
-        case Op::RemoveAttr:
-            std::erase_if(n->attrs, [&](const auto& a) { return a.first == e.name; });
-            break;
-        case Op::SetProp:
-            if (e.name == "checked") set_checked(e.id, e.flag);
-            else if (e.name == "value") n->value = e.value;
-            break;
-        case Op::SetText:
-            n->text = e.value;
-            break;
-        case Op::SetHtml:
-            n->html = e.value;
-            break;
-        case Op::Insert:
-        case Op::Move: {
-            Node* parent = find(e.parent);
-            if (parent == nullptr || e.id == ui::kRootId) return;
-            detach(e.id);
-            parent = find(e.parent);
-            auto at = e.before == 0 ? parent->children.end() : std::ranges::find(parent->children, e.before);
-            parent->children.insert(at, e.id);
-            n->parent = e.parent;
-            break;
-        }
-        case Op::Remove:
-            if (e.id == ui::kRootId) return;
-            detach(e.id);
-            erase_subtree(e.id);
-            break;
-        case Op::Listen: {
-            auto it = std::ranges::find(n->listeners, e.name, &Listener::event);
-            if (it != n->listeners.end()) {
-                it->prevent_default = e.prevent_default;
-                it->stop_propagation = e.stop_propagation;
-            } else {
-                n->listeners.push_back({e.name, e.prevent_default, e.stop_propagation});
-            }
-            break;
-        }
-        case Op::Unlisten:
-            std::erase_if(n->listeners, [&](const Listener& l) { return l.event == e.name; });
-            break;
-        case Op::Create:
-        case Op::Text:
-        case Op::Focus:
-            break;
+        break;
+    }
+    case Op::Unlisten:
+        std::erase_if(n->listeners, [&](const Listener& l) { return l.event == e.name; });
+        break;
+    case Op::Create:
+    case Op::Text:
+    case Op::Focus:
+        break;
     }
 }
 
@@ -143,8 +143,11 @@ void PageMirror::emit(NodeId id, std::vector<Edit>& out) const {
         out.push_back(Edit{.op = Edit::Op::SetAttr, .id = id, .name = name, .value = value});
     if (n.html) out.push_back(Edit{.op = Edit::Op::SetHtml, .id = id, .value = *n.html});
     for (const Listener& l : n.listeners)
-        out.push_back(Edit{.op = Edit::Op::Listen, .id = id, .name = l.event, .prevent_default = l.prevent_default,
-                                              .stop_propagation = l.stop_propagation});
+        out.push_back(Edit{.op = Edit::Op::Listen,
+                           .id = id,
+                           .name = l.event,
+                           .prevent_default = l.prevent_default,
+                           .stop_propagation = l.stop_propagation});
     for (NodeId child : n.children) {
         emit(child, out);
         out.push_back(Edit{.op = Edit::Op::Insert, .id = child, .parent = id});

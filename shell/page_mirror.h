@@ -35,10 +35,10 @@ private:
     };
     struct Node {
         bool is_text = false;
-        std::string tag;   // element tag
-        std::string text;  // text node content
+        std::string tag;                                         // element tag
+        std::string text;                                        // text node content
         std::vector<std::pair<std::string, std::string>> attrs;  // in page order
-        std::optional<std::string> html;                        // a style sheet
+        std::optional<std::string> html;                         // a style sheet
         std::optional<std::string> value;
         std::optional<bool> checked;
         std::vector<Listener> listeners;

@@ -31,16 +31,15 @@ constexpr std::string_view RENAISSANCE_JSON =
 // Constant-initialised, so it is usable from any other static initialiser.
 constinit const std::array<LessonTemplate, 6> BUILTIN_TEMPLATES = {{
     {"algebra-linear-equations", "Linear Equations (Algebra)", "algebra", "beginner", ALGEBRA_JSON},
-    {"physics-newtons-laws", "Newton's Three Laws of Motion (Physics)", "physics", "beginner",
-     PHYSICS_JSON},
-    {"cs-recursion", "Recursion in Programming (CS)", "computer-science", "intermediate",
-     RECURSION_JSON},
-    {"philosophy-stoicism", "Foundations of Stoicism (Philosophy)", "philosophy", "intermediate",
-     STOICISM_JSON},
-    {"biology-cell-division", "Cell Division: Mitosis & Meiosis (Biology)", "biology",
-     "intermediate", CELL_DIVISION_JSON},
-    {"history-renaissance", "The European Renaissance (History)", "history", "beginner",
-     RENAISSANCE_JSON},
+    {"physics-newtons-laws", "Newton's Three Laws of Motion (Physics)", "physics", "beginner", PHYSICS_JSON},
+    {"cs-recursion", "Recursion in Programming (CS)", "computer-science", "intermediate", RECURSION_JSON},
+    {"philosophy-stoicism", "Foundations of Stoicism (Philosophy)", "philosophy", "intermediate", STOICISM_JSON},
+    {"biology-cell-division",
+     "Cell Division: Mitosis & Meiosis (Biology)",
+     "biology",
+     "intermediate",
+     CELL_DIVISION_JSON},
+    {"history-renaissance", "The European Renaissance (History)", "history", "beginner", RENAISSANCE_JSON},
 }};
 
 const LessonTemplate* find_template(std::string_view id) {

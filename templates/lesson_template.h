@@ -10,11 +10,11 @@
 namespace tessaloom {
 
 struct LessonTemplate {
-    std::string_view id;      // lookup key and the picker's option value
-    std::string_view title;   // shown in the picker
+    std::string_view id;     // lookup key and the picker's option value
+    std::string_view title;  // shown in the picker
     std::string_view domain;
-    std::string_view level;   // the difficulty the generation form takes over
-    std::string_view json;    // the lesson document as pretty JSON text
+    std::string_view level;  // the difficulty the generation form takes over
+    std::string_view json;   // the lesson document as pretty JSON text
 };
 
 // In the picker's order.

@@ -61,16 +61,19 @@ void Runtime::Impl::patch_element(MNode& m, const Node& n) {
         }
     }
     for (const auto& l : nd.listeners) {
-        auto it = std::find_if(od.listeners.begin(), od.listeners.end(),
-                               [&](const ListenerSpec& o) { return o.type == l.type; });
+        auto it = std::find_if(
+            od.listeners.begin(), od.listeners.end(), [&](const ListenerSpec& o) { return o.type == l.type; });
         if (it == od.listeners.end() || it->prevent_default != l.prevent_default ||
             it->stop_propagation != l.stop_propagation)
-            emit(Edit{.op = Edit::Op::Listen, .id = m.dom, .name = l.type,
-                      .prevent_default = l.prevent_default, .stop_propagation = l.stop_propagation});
+            emit(Edit{.op = Edit::Op::Listen,
+                      .id = m.dom,
+                      .name = l.type,
+                      .prevent_default = l.prevent_default,
+                      .stop_propagation = l.stop_propagation});
     }
     for (const auto& l : od.listeners) {
-        auto it = std::find_if(nd.listeners.begin(), nd.listeners.end(),
-                               [&](const ListenerSpec& o) { return o.type == l.type; });
+        auto it = std::find_if(
+            nd.listeners.begin(), nd.listeners.end(), [&](const ListenerSpec& o) { return o.type == l.type; });
         if (it == nd.listeners.end()) emit(Edit{.op = Edit::Op::Unlisten, .id = m.dom, .name = l.type});
     }
     // Setting a sheet replaces the element's whole content: old children

@@ -27,8 +27,7 @@ std::vector<char> longest_increasing(const std::vector<int>& seq) {
     std::vector<int> tails;  // index into seq of the smallest tail per length
     std::vector<int> prev(seq.size(), -1);
     for (int i = 0; i < static_cast<int>(seq.size()); ++i) {
-        auto it = std::lower_bound(tails.begin(), tails.end(), seq[i],
-                                   [&](int idx, int v) { return seq[idx] < v; });
+        auto it = std::lower_bound(tails.begin(), tails.end(), seq[i], [&](int idx, int v) { return seq[idx] < v; });
         if (it != tails.begin()) prev[i] = *(it - 1);
         if (it == tails.end()) tails.push_back(i);
         else *it = i;

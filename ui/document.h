@@ -35,16 +35,27 @@ class Runtime;
 // to on that node replaces its flags.
 struct Edit {
     enum class Op {
-        Create, Text, SetAttr, RemoveAttr, SetProp, SetText, SetHtml, Insert, Move, Remove,
-        Listen, Unlisten, Focus
+        Create,
+        Text,
+        SetAttr,
+        RemoveAttr,
+        SetProp,
+        SetText,
+        SetHtml,
+        Insert,
+        Move,
+        Remove,
+        Listen,
+        Unlisten,
+        Focus
     };
     Op op = Op::Create;
     NodeId id = 0;
     NodeId parent = 0;
-    NodeId before = 0;  // 0: append
+    NodeId before = 0;    // 0: append
     std::string name{};   // tag, attribute, property or event type
     std::string value{};  // attribute value, text, sheet, value property
-    bool flag = false;  // checked property
+    bool flag = false;    // checked property
     bool prevent_default = false;
     bool stop_propagation = false;
 };

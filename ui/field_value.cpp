@@ -82,8 +82,8 @@ std::string range_value(const FieldAttrs& f, std::string_view raw) {
     const double max = std::max(min, attr_number(f.max, 100.0));
     double v = parse_range_number(raw).value_or(min + (max - min) / 2);
     v = std::clamp(v, min, max);
-    const bool any = f.step && f.step->size() == 3 && std::equal(f.step->begin(), f.step->end(), "any",
-                                                                 [](char a, char b) { return (a | 0x20) == b; });
+    const bool any = f.step && f.step->size() == 3 &&
+                     std::equal(f.step->begin(), f.step->end(), "any", [](char a, char b) { return (a | 0x20) == b; });
     if (!any) {
         double step = attr_number(f.step, 1.0);
         if (!(step > 0)) step = 1.0;

@@ -50,7 +50,10 @@ std::shared_ptr<void> hook_slot(const std::type_info& type, const char* hook,
                          "ui: hooks called in a different order: hook %zu of this render is a %s hook%s where the "
                          "last render had a %s hook. A component must call the same hooks in the same order on "
                          "every render: not inside an if or a loop, not after an early return.\n",
-                         inst.cursor, hook, same_name ? " of another type" : "", slot.hook);
+                         inst.cursor,
+                         hook,
+                         same_name ? " of another type" : "",
+                         slot.hook);
             std::abort();
         }
         return slot.value;

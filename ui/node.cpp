@@ -92,8 +92,7 @@ Node el(std::string_view tag, std::vector<Prop> props, std::vector<Node> childre
             d->checked = p.flag;
             break;
         case Prop::Kind::Listener: {
-            detail::ListenerSpec l{std::move(p.name), p.prevent_default, p.stop_propagation,
-                                   std::move(p.handler)};
+            detail::ListenerSpec l{std::move(p.name), p.prevent_default, p.stop_propagation, std::move(p.handler)};
             // One listener per event type: a later one replaces an earlier one.
             bool replaced = false;
             for (auto& old : d->listeners) {
@@ -173,9 +172,7 @@ Node component(Node (*fn)()) {
     detail::ComponentSpec s;
     s.fn = reinterpret_cast<const void*>(fn);
     s.props = std::make_shared<NoProps>();
-    s.render = [](const void* f, const void*) {
-        return reinterpret_cast<Node (*)()>(const_cast<void*>(f))();
-    };
+    s.render = [](const void* f, const void*) { return reinterpret_cast<Node (*)()>(const_cast<void*>(f))(); };
     s.equal = [](const void*, const void*) { return true; };
     s.assign = [](void*, const void*) {};
     s.clone = [](const void*) -> std::shared_ptr<void> { return std::make_shared<NoProps>(); };

@@ -136,19 +136,44 @@ Prop on(std::string type, F&& f, ListenerFlags flags = {}) {
     p.stop_propagation = flags.stop_propagation;
     return p;
 }
-template <class F> Prop on_click(F&& f, ListenerFlags fl = {}) { return on("click", std::forward<F>(f), fl); }
-template <class F> Prop on_change(F&& f, ListenerFlags fl = {}) { return on("change", std::forward<F>(f), fl); }
-template <class F> Prop on_keydown(F&& f, ListenerFlags fl = {}) { return on("keydown", std::forward<F>(f), fl); }
-template <class F> Prop on_drag_start(F&& f, ListenerFlags fl = {}) { return on("dragstart", std::forward<F>(f), fl); }
-template <class F> Prop on_drag_over(F&& f, ListenerFlags fl = {}) { return on("dragover", std::forward<F>(f), fl); }
-template <class F> Prop on_drop(F&& f, ListenerFlags fl = {}) { return on("drop", std::forward<F>(f), fl); }
-template <class F> Prop on_drag_end(F&& f, ListenerFlags fl = {}) { return on("dragend", std::forward<F>(f), fl); }
-template <class F> Prop on_mouse_enter(F&& f, ListenerFlags fl = {}) { return on("mouseenter", std::forward<F>(f), fl); }
+template <class F>
+Prop on_click(F&& f, ListenerFlags fl = {}) {
+    return on("click", std::forward<F>(f), fl);
+}
+template <class F>
+Prop on_change(F&& f, ListenerFlags fl = {}) {
+    return on("change", std::forward<F>(f), fl);
+}
+template <class F>
+Prop on_keydown(F&& f, ListenerFlags fl = {}) {
+    return on("keydown", std::forward<F>(f), fl);
+}
+template <class F>
+Prop on_drag_start(F&& f, ListenerFlags fl = {}) {
+    return on("dragstart", std::forward<F>(f), fl);
+}
+template <class F>
+Prop on_drag_over(F&& f, ListenerFlags fl = {}) {
+    return on("dragover", std::forward<F>(f), fl);
+}
+template <class F>
+Prop on_drop(F&& f, ListenerFlags fl = {}) {
+    return on("drop", std::forward<F>(f), fl);
+}
+template <class F>
+Prop on_drag_end(F&& f, ListenerFlags fl = {}) {
+    return on("dragend", std::forward<F>(f), fl);
+}
+template <class F>
+Prop on_mouse_enter(F&& f, ListenerFlags fl = {}) {
+    return on("mouseenter", std::forward<F>(f), fl);
+}
 // The input handler gets the field's current text (or takes the whole Event).
 template <class F>
 Prop on_input(F&& f, ListenerFlags fl = {}) {
     if constexpr (std::is_invocable_v<F&, std::string>) {
-        return on("input", [g = std::forward<F>(f)](const Event& e) mutable { g(e.value.value_or(std::string())); }, fl);
+        return on(
+            "input", [g = std::forward<F>(f)](const Event& e) mutable { g(e.value.value_or(std::string())); }, fl);
     } else {
         return on("input", std::forward<F>(f), fl);
     }

@@ -30,8 +30,7 @@ namespace detail {
 template <class T>
 struct PoolInput {
     static constexpr bool ui_handle = false;
-    static constexpr bool indirect = std::is_pointer_v<T> || std::is_reference_v<T> ||
-                                     std::is_member_pointer_v<T>;
+    static constexpr bool indirect = std::is_pointer_v<T> || std::is_reference_v<T> || std::is_member_pointer_v<T>;
 };
 template <class T>
 struct PoolInput<Signal<T>> {

@@ -72,8 +72,8 @@ void Runtime::Impl::flush() {
         while (!dirty.empty() && passes++ < kMaxPasses) {
             auto batch = std::move(dirty);
             dirty.clear();
-            std::stable_sort(batch.begin(), batch.end(),
-                             [](const auto& a, const auto& b) { return a->depth < b->depth; });
+            std::stable_sort(
+                batch.begin(), batch.end(), [](const auto& a, const auto& b) { return a->depth < b->depth; });
             for (auto& inst : batch)
                 if (inst->mounted && inst->dirty) rerender(*inst);
         }
@@ -89,7 +89,8 @@ void Runtime::Impl::flush() {
     }
     apply_batch();
     if (!dirty.empty() || !effects.empty()) {
-        std::fprintf(stderr, "ui: renders and effects kept setting the signals they read; stopped after %d passes\n",
+        std::fprintf(stderr,
+                     "ui: renders and effects kept setting the signals they read; stopped after %d passes\n",
                      kMaxPasses);
         for (auto& inst : dirty) inst->dirty = false;
         dirty.clear();
@@ -129,8 +130,7 @@ void Runtime::Impl::apply_batch() {
 
 // ---- Runtime ---------------------------------------------------------------
 
-Runtime::Runtime(Scheduler& scheduler, Document& document)
-    : impl_(std::make_unique<Impl>(this, scheduler, document)) {
+Runtime::Runtime(Scheduler& scheduler, Document& document) : impl_(std::make_unique<Impl>(this, scheduler, document)) {
     document.attach(*this);
 }
 

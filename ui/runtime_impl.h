@@ -85,12 +85,12 @@ bool is_radio_node(const NodeData& d);
 }  // namespace detail
 
 using detail::current_instance;
-using detail::set_rendering;
 using detail::EffectState;
 using detail::Instance;
 using detail::ListenerSpec;
 using detail::MNode;
 using detail::NodeData;
+using detail::set_rendering;
 using Attrs = std::vector<std::pair<std::string, std::string>>;
 
 struct Runtime::Impl {

@@ -55,7 +55,7 @@ private:
 struct TaskState {
     std::shared_ptr<RuntimeLink> link;
     std::coroutine_handle<> handle;
-    bool alive = true;    // false once cancelled
+    bool alive = true;  // false once cancelled
     bool running = false;
     bool done = false;
     bool destroyed = false;
@@ -88,9 +88,7 @@ class Task {
 public:
     struct promise_type {
         std::shared_ptr<detail::TaskState> state = std::make_shared<detail::TaskState>();
-        Task get_return_object() {
-            return Task(std::coroutine_handle<promise_type>::from_promise(*this));
-        }
+        Task get_return_object() { return Task(std::coroutine_handle<promise_type>::from_promise(*this)); }
         std::suspend_always initial_suspend() noexcept { return {}; }
         std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}

@@ -272,7 +272,9 @@ std::string TestDocument::value(NodeId n) const {
 
 std::vector<NodeId> TestDocument::radio_group(NodeId n) const {
     std::vector<NodeId> out;
-    auto is_radio = [&](NodeId m) { return tag(m) == "input" && attr(m, "type") == std::optional<std::string>("radio"); };
+    auto is_radio = [&](NodeId m) {
+        return tag(m) == "input" && attr(m, "type") == std::optional<std::string>("radio");
+    };
     auto name = attr(n, "name");
     if (!is_radio(n) || !name || name->empty()) return out;
     // A group is the radios of one name with the same form, or with no
@@ -313,11 +315,20 @@ namespace {
 void escape(std::string& out, std::string_view s, bool attr) {
     for (char c : s) {
         switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += attr ? ">" : "&gt;"; break;
-        case '"': out += attr ? "&quot;" : "\""; break;
-        default: out.push_back(c);
+        case '&':
+            out += "&amp;";
+            break;
+        case '<':
+            out += "&lt;";
+            break;
+        case '>':
+            out += attr ? ">" : "&gt;";
+            break;
+        case '"':
+            out += attr ? "&quot;" : "\"";
+            break;
+        default:
+            out.push_back(c);
         }
     }
 }
@@ -490,7 +501,9 @@ bool TestDocument::change(NodeId n, std::string value) {
     return fire(n, "change", true);
 }
 
-bool TestDocument::keydown(NodeId n, std::string key, KeyMods mods) { return fire(n, "keydown", true, mods, std::move(key)); }
+bool TestDocument::keydown(NodeId n, std::string key, KeyMods mods) {
+    return fire(n, "keydown", true, mods, std::move(key));
+}
 bool TestDocument::drag_start(NodeId n) { return fire(n, "dragstart", true); }
 bool TestDocument::drag_over(NodeId n) { return fire(n, "dragover", true); }
 bool TestDocument::drop(NodeId n) { return fire(n, "drop", true); }

@@ -69,7 +69,7 @@ public:
     // ---- events (sent to the attached runtime, one message per listener
     // reached; each returns true unless a listener prevented the default) --
     bool click(NodeId n);
-    bool input(NodeId n, std::string text);  // sets the value, fires input
+    bool input(NodeId n, std::string text);    // sets the value, fires input
     bool change(NodeId n, std::string value);  // sets the value, fires change
     bool keydown(NodeId n, std::string key, KeyMods mods = {});
     bool drag_start(NodeId n);
@@ -100,8 +100,7 @@ private:
     void detach(NodeId n);
     void forget(NodeId n);
     void err(std::string s);
-    bool fire(NodeId target, const std::string& type, bool bubbles, KeyMods mods = {},
-              std::string key = {});
+    bool fire(NodeId target, const std::string& type, bool bubbles, KeyMods mods = {}, std::string key = {});
     bool is_ancestor(NodeId a, NodeId n) const;
     bool disabled_control(NodeId n) const;
     // The other radios that checking `n` unchecks.

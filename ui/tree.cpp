@@ -25,11 +25,13 @@ std::unique_ptr<MNode> Runtime::Impl::create(const Node& n, MNode* parent, int d
         m->dom = next_id++;
         elements[m->dom] = m.get();
         emit(Edit{.op = Edit::Op::Create, .id = m->dom, .name = d.tag});
-        for (const auto& [k, v] : d.attrs)
-            emit(Edit{.op = Edit::Op::SetAttr, .id = m->dom, .name = k, .value = v});
+        for (const auto& [k, v] : d.attrs) emit(Edit{.op = Edit::Op::SetAttr, .id = m->dom, .name = k, .value = v});
         for (const auto& l : d.listeners)
-            emit(Edit{.op = Edit::Op::Listen, .id = m->dom, .name = l.type,
-                      .prevent_default = l.prevent_default, .stop_propagation = l.stop_propagation});
+            emit(Edit{.op = Edit::Op::Listen,
+                      .id = m->dom,
+                      .name = l.type,
+                      .prevent_default = l.prevent_default,
+                      .stop_propagation = l.stop_propagation});
         if (d.inner_html) emit(Edit{.op = Edit::Op::SetHtml, .id = m->dom, .value = *d.inner_html});
         m->children.reserve(d.children.size());
         for (const Node& c : d.children) {
@@ -156,8 +158,7 @@ void Runtime::Impl::patch(MNode& m, const Node& n, NodeId parent_dom, NodeId aft
         m.vnode = n;
         return;
     case Node::Kind::Text:
-        if (m.vnode.data()->text != nd.text)
-            emit(Edit{.op = Edit::Op::SetText, .id = m.dom, .value = nd.text});
+        if (m.vnode.data()->text != nd.text) emit(Edit{.op = Edit::Op::SetText, .id = m.dom, .value = nd.text});
         m.vnode = n;
         return;
     case Node::Kind::Element:

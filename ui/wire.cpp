@@ -29,11 +29,21 @@ void put_string(std::string& out, std::string_view s) {
         }
         ++i;
         switch (c) {
-        case '"': out += "\\\""; break;
-        case '\\': out += "\\\\"; break;
-        case '\n': out += "\\n"; break;
-        case '\r': out += "\\r"; break;
-        case '\t': out += "\\t"; break;
+        case '"':
+            out += "\\\"";
+            break;
+        case '\\':
+            out += "\\\\";
+            break;
+        case '\n':
+            out += "\\n";
+            break;
+        case '\r':
+            out += "\\r";
+            break;
+        case '\t':
+            out += "\\t";
+            break;
         default:
             if (c < 0x20) {
                 out += "\\u00";
@@ -73,19 +83,32 @@ void put_bool(std::string& out, const char* k, bool b) {
 
 const char* op_name(Edit::Op op) {
     switch (op) {
-    case Edit::Op::Create: return "create";
-    case Edit::Op::Text: return "text";
-    case Edit::Op::SetAttr: return "set_attr";
-    case Edit::Op::RemoveAttr: return "remove_attr";
-    case Edit::Op::SetProp: return "set_prop";
-    case Edit::Op::SetText: return "set_text";
-    case Edit::Op::SetHtml: return "set_html";
-    case Edit::Op::Insert: return "insert";
-    case Edit::Op::Move: return "move";
-    case Edit::Op::Remove: return "remove";
-    case Edit::Op::Listen: return "listen";
-    case Edit::Op::Unlisten: return "unlisten";
-    case Edit::Op::Focus: return "focus";
+    case Edit::Op::Create:
+        return "create";
+    case Edit::Op::Text:
+        return "text";
+    case Edit::Op::SetAttr:
+        return "set_attr";
+    case Edit::Op::RemoveAttr:
+        return "remove_attr";
+    case Edit::Op::SetProp:
+        return "set_prop";
+    case Edit::Op::SetText:
+        return "set_text";
+    case Edit::Op::SetHtml:
+        return "set_html";
+    case Edit::Op::Insert:
+        return "insert";
+    case Edit::Op::Move:
+        return "move";
+    case Edit::Op::Remove:
+        return "remove";
+    case Edit::Op::Listen:
+        return "listen";
+    case Edit::Op::Unlisten:
+        return "unlisten";
+    case Edit::Op::Focus:
+        return "focus";
     }
     return "?";
 }

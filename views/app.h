@@ -20,16 +20,16 @@ namespace tessaloom::views {
 // Handles to the state Root owns, passed on unchanged to the author page,
 // plus the platform's dialogs.
 struct AppProps {
-  ui::Signal<Settings> settings;
-  ui::Signal<std::string> settings_message;
-  DaemonLink daemon_link;
-  ui::Signal<std::optional<JsonValue>> lesson_json;
-  ui::Signal<DaemonStatus> daemon_status;
-  std::shared_ptr<const Dialogs> dialogs;
-  // The learner record App starts with; absent, a new one for a fresh
-  // lesson id. Tests set it to reach states only a learner view would make.
-  std::optional<LearnerSession> learner_session = std::nullopt;
-  bool operator==(const AppProps&) const = default;
+    ui::Signal<Settings> settings;
+    ui::Signal<std::string> settings_message;
+    DaemonLink daemon_link;
+    ui::Signal<std::optional<JsonValue>> lesson_json;
+    ui::Signal<DaemonStatus> daemon_status;
+    std::shared_ptr<const Dialogs> dialogs;
+    // The learner record App starts with; absent, a new one for a fresh
+    // lesson id. Tests set it to reach states only a learner view would make.
+    std::optional<LearnerSession> learner_session = std::nullopt;
+    bool operator==(const AppProps&) const = default;
 };
 
 ui::Node App(const AppProps& props);

@@ -12,9 +12,10 @@ namespace tessaloom::views {
 
 enum class PaletteCommand : std::uint8_t { SwitchToAuthor, SwitchToLearner, SaveLesson, OpenLibrary };
 
-inline constexpr std::array<PaletteCommand, 4> kAllPaletteCommands = {
-    PaletteCommand::SwitchToAuthor, PaletteCommand::SwitchToLearner, PaletteCommand::SaveLesson,
-    PaletteCommand::OpenLibrary};
+inline constexpr std::array<PaletteCommand, 4> kAllPaletteCommands = {PaletteCommand::SwitchToAuthor,
+                                                                      PaletteCommand::SwitchToLearner,
+                                                                      PaletteCommand::SaveLesson,
+                                                                      PaletteCommand::OpenLibrary};
 
 std::string_view label(PaletteCommand command);
 
@@ -23,10 +24,10 @@ std::string_view label(PaletteCommand command);
 bool command_visible(PaletteCommand command, Mode mode, std::string_view lowered_query);
 
 struct CommandPaletteProps {
-  ui::Signal<bool> palette_open;
-  ui::Signal<Mode> mode;
-  ui::Callback<void(PaletteCommand)> on_command;
-  bool operator==(const CommandPaletteProps&) const = default;
+    ui::Signal<bool> palette_open;
+    ui::Signal<Mode> mode;
+    ui::Callback<void(PaletteCommand)> on_command;
+    bool operator==(const CommandPaletteProps&) const = default;
 };
 
 ui::Node CommandPalette(const CommandPaletteProps& props);

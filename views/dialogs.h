@@ -11,15 +11,15 @@
 namespace tessaloom::views {
 
 struct SaveDialogRequest {
-  std::string filter_name;              // "JSON"
-  std::vector<std::string> extensions;  // {"json"}
-  std::optional<std::filesystem::path> start_folder;
-  std::string proposed_name;
+    std::string filter_name;              // "JSON"
+    std::vector<std::string> extensions;  // {"json"}
+    std::optional<std::filesystem::path> start_folder;
+    std::string proposed_name;
 };
 
 struct Dialogs {
-  std::function<std::optional<std::filesystem::path>()> pick_folder;
-  std::function<std::optional<std::filesystem::path>(const SaveDialogRequest&)> save_file;
+    std::function<std::optional<std::filesystem::path>()> pick_folder;
+    std::function<std::optional<std::filesystem::path>(const SaveDialogRequest&)> save_file;
 };
 
 }  // namespace tessaloom::views

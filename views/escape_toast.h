@@ -5,9 +5,9 @@
 namespace tessaloom::views {
 
 struct EscapeToastProps {
-  ui::Callback<void()> on_abandon;
-  ui::Callback<void()> on_close;
-  bool operator==(const EscapeToastProps&) const = default;
+    ui::Callback<void()> on_abandon;
+    ui::Callback<void()> on_close;
+    bool operator==(const EscapeToastProps&) const = default;
 };
 
 ui::Node EscapeToast(const EscapeToastProps& props);

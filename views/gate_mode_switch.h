@@ -11,22 +11,21 @@
 namespace tessaloom::views {
 
 struct Denied {
-  std::optional<std::string> reason;
-  friend bool operator==(const Denied&, const Denied&) = default;
+    std::optional<std::string> reason;
+    friend bool operator==(const Denied&, const Denied&) = default;
 };
 struct Blocked {
-  friend bool operator==(const Blocked&, const Blocked&) = default;
+    friend bool operator==(const Blocked&, const Blocked&) = default;
 };
 struct Allowed {
-  friend bool operator==(const Allowed&, const Allowed&) = default;
+    friend bool operator==(const Allowed&, const Allowed&) = default;
 };
 using ModeSwitchDecision = std::variant<Denied, Blocked, Allowed>;
 
 // Leaving the learner mode is Blocked while fewer first attempts than the
 // cursor exist (an answer in progress); entering it is Denied while the
 // lesson is generating or its generation failed. Pure.
-ModeSwitchDecision gate_mode_switch(Mode current, Mode target, const LessonFile& file,
-                                    const LearnerSession& learner);
+ModeSwitchDecision gate_mode_switch(Mode current, Mode target, const LessonFile& file, const LearnerSession& learner);
 
 // The number of attempts whose is_first_attempt is true.
 std::uint64_t first_attempt_count(const LearnerSession& learner);

@@ -6,9 +6,9 @@
 namespace tessaloom::views {
 
 struct HeaderProps {
-  ui::Signal<Mode> mode;
-  ui::Callback<void(Mode)> on_switch;
-  bool operator==(const HeaderProps&) const = default;
+    ui::Signal<Mode> mode;
+    ui::Callback<void(Mode)> on_switch;
+    bool operator==(const HeaderProps&) const = default;
 };
 
 ui::Node Header(const HeaderProps& props);

@@ -36,14 +36,15 @@ Node ModelSetup(const ModelSetupProps& p) {
     auto settings = p.settings;
     auto settings_message = p.settings_message;
 
-    auto set_base_url = [settings](std::string v) { settings.with_mut([&](Settings& s) { s.base_url = std::move(v); }); };
+    auto set_base_url = [settings](std::string v) {
+        settings.with_mut([&](Settings& s) { s.base_url = std::move(v); });
+    };
     auto set_api_key = [settings](std::string v) { settings.with_mut([&](Settings& s) { s.api_key = std::move(v); }); };
     auto set_model = [settings](std::string v) { settings.with_mut([&](Settings& s) { s.model = std::move(v); }); };
     auto set_python_path = [settings](std::string v) {
         // An emptied field means "discover one"; anything else is kept as typed.
-        settings.with_mut([&](Settings& s) {
-            s.python_path = v.empty() ? std::nullopt : std::optional<std::string>(std::move(v));
-        });
+        settings.with_mut(
+            [&](Settings& s) { s.python_path = v.empty() ? std::nullopt : std::optional<std::string>(std::move(v)); });
     };
     auto save_model_settings = [settings, settings_message] {
         const Settings copy = settings.peek();
@@ -54,16 +55,21 @@ Node ModelSetup(const ModelSetupProps& p) {
         }
     };
 
-    return el("div", {style("padding:1.5rem;max-width:600px;")},
+    return el("div",
+              {style("padding:1.5rem;max-width:600px;")},
               {
                   el("h2", {}, {"⚙️ Cấu hình Mô hình"}),
-                  el("p", {style("color:#6c757d;")},
+                  el("p",
+                     {style("color:#6c757d;")},
                      {"Cấu hình điểm cuối LLM. Cài đặt được lưu tại ~/.tessaloom/settings.json"}),
                   field("URL gốc LLM (Base URL)", "text", current.base_url, std::nullopt, set_base_url),
                   field("Khóa API (API Key)", "password", current.api_key, std::nullopt, set_api_key),
                   field("Tên mô hình (Model Name)", "text", current.model, std::nullopt, set_model),
-                  field("Đường dẫn Python (tùy chọn)", "text", current.python_path.value_or(""),
-                        "Để trống để tự động phát hiện (python3)", set_python_path),
+                  field("Đường dẫn Python (tùy chọn)",
+                        "text",
+                        current.python_path.value_or(""),
+                        "Để trống để tự động phát hiện (python3)",
+                        set_python_path),
                   el("button", {style(kSaveButtonStyle), on_click(save_model_settings)}, {"💾 Lưu Cài đặt"}),
                   when(!message.empty(), el("p", {style("margin-top:0.75rem;")}, {message})),
               });

@@ -17,9 +17,11 @@ constexpr const char* kBodyStyle = "padding:1rem 1.25rem;";
 Node Section(const SectionProps& p) {
     const bool open = p.open();
     auto flag = p.open;
-    return el("section", {id(p.id), style(kCardStyle)},
+    return el("section",
+              {id(p.id), style(kCardStyle)},
               {
-                  el("button", {style(kHeaderStyle), on_click([flag] { flag.set(!flag.peek()); })},
+                  el("button",
+                     {style(kHeaderStyle), on_click([flag] { flag.set(!flag.peek()); })},
                      {
                          el("span", {}, {p.title}),
                          el("span", {style(kArrowStyle)}, {open ? "▼" : "▶"}),

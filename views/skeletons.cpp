@@ -32,9 +32,11 @@ std::string_view skeleton_label(BlockKind kind) { return kSkeletonLabels[static_
 
 Node BlockSkeleton(const BlockSkeletonProps& p) {
     // The shimmer and the line widths come from the polish sheet's classes.
-    return el("div", {cls("block-skeleton"), style(kSkeletonStyle)},
+    return el("div",
+              {cls("block-skeleton"), style(kSkeletonStyle)},
               {
-                  el("div", {style(kLabelRowStyle)},
+                  el("div",
+                     {style(kLabelRowStyle)},
                      {el("span", {style(kLabelStyle)}, {std::string(skeleton_label(p.block_kind))})}),
                   el("div", {cls("block-skeleton-line long")}),
                   el("div", {cls("block-skeleton-line medium")}),

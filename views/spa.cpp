@@ -11,8 +11,8 @@
 
 namespace tessaloom::views {
 
-const BlockTypeSet DEFAULT_BLOCK_TYPES = {"text",           "multiple_choice", "flashcard",
-                                          "slider_explore", "reveal_ladder",   "math_display"};
+const BlockTypeSet DEFAULT_BLOCK_TYPES = {
+    "text", "multiple_choice", "flashcard", "slider_explore", "reveal_ladder", "math_display"};
 
 namespace {
 
@@ -42,23 +42,36 @@ Node SpaRoot(const SpaRootProps& p) {
     const auto& s = use_hook<PageState>([] { return PageState(); });
 
     Node setup = component(SetupSection, SetupSectionProps{p.settings, p.settings_message});
-    Node scope = component(ScopeSection, ScopeSectionProps{s.enabled_block_types, s.variants_per_concept, s.pedagogy_style});
-    Node live = component(LiveSection, LiveSectionProps{p.daemon_status, s.event_log, p.settings, s.enabled_block_types,
-                                                        s.variants_per_concept, s.pedagogy_style, p.daemon_link,
-                                                        p.lesson_json, p.dialogs});
+    Node scope =
+        component(ScopeSection, ScopeSectionProps{s.enabled_block_types, s.variants_per_concept, s.pedagogy_style});
+    Node live = component(LiveSection,
+                          LiveSectionProps{p.daemon_status,
+                                           s.event_log,
+                                           p.settings,
+                                           s.enabled_block_types,
+                                           s.variants_per_concept,
+                                           s.pedagogy_style,
+                                           p.daemon_link,
+                                           p.lesson_json,
+                                           p.dialogs});
     Node preview = component(PreviewSection, PreviewSectionProps{p.lesson_json, p.dialogs, p.save_command});
 
     return fragment({
         el("style", {raw_html(std::string(POLISH_STYLE_SHEET))}),
         el("style", {raw_html(std::string(MOTION_STYLE_SHEET))}),
-        el("div", {style(kPageStyle)},
+        el("div",
+           {style(kPageStyle)},
            {
-               el("div", {style(kTitleBarStyle)},
+               el("div",
+                  {style(kTitleBarStyle)},
                   {
                       el("span", {style("font-size:1.25rem;font-weight:700;")}, {"🎓 Nerolith Bài Học"}),
-                      el("span", {style("color:#adb5bd;font-size:13px;")}, {"Công cụ tạo bài học tương tác chuẩn Lumora"}),
+                      el("span",
+                         {style("color:#adb5bd;font-size:13px;")},
+                         {"Công cụ tạo bài học tương tác chuẩn Lumora"}),
                   }),
-               el("div", {style(kContentStyle)},
+               el("div",
+                  {style(kContentStyle)},
                   {
                       component(Section, SectionProps{"setup", "⚙️ Cấu hình Mô hình", s.setup_open, setup}),
                       component(Section, SectionProps{"scope", "🎯 Phạm vi & Phương pháp", s.scope_open, scope}),

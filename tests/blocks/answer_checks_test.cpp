@@ -25,8 +25,8 @@ TEST(NumericAnswer, ToleranceEdges) {
     const Case cases[] = {
         {"9.81", 9.81, kDefaultNumericTolerance, true},
         {"9.8105", 9.81, kDefaultNumericTolerance, true},
-        {"9.811", 9.81, kDefaultNumericTolerance, true},   // the bound itself
-        {"9.809", 9.81, kDefaultNumericTolerance, true},   // the bound, below; binary puts it a hair outside
+        {"9.811", 9.81, kDefaultNumericTolerance, true},  // the bound itself
+        {"9.809", 9.81, kDefaultNumericTolerance, true},  // the bound, below; binary puts it a hair outside
         {"9.812", 9.81, kDefaultNumericTolerance, false},
         {"9.808", 9.81, kDefaultNumericTolerance, false},
         {"9.8110000001", 9.81, kDefaultNumericTolerance, false},  // just past the bound
@@ -34,20 +34,20 @@ TEST(NumericAnswer, ToleranceEdges) {
         {"9.810", 9.81, 0.0, true},
         {"9.81", 9.81, 0.0, true},
         {"9.8100001", 9.81, 0.0, false},
-        {"0.3", 0.1 + 0.2, 0.0, true},   // a few units in the last place
+        {"0.3", 0.1 + 0.2, 0.0, true},  // a few units in the last place
         {"-5", -5.0, 0.0, true},
         {"+5", 5.0, 0.0, true},
         {"1e3", 1000.0, 0.5, true},
         {"100.5", 100.0, 0.5, true},
         {"100.5000001", 100.0, 0.5, false},
-        {"5", 5.0, -0.001, false},       // a negative tolerance: always wrong
+        {"5", 5.0, -0.001, false},  // a negative tolerance: always wrong
         {"5", 5.0, kNan, false},
         {"nan", 5.0, kDefaultNumericTolerance, false},
         {"nan", kNan, kInf, false},
         {"5", kNan, kInf, false},
         {"inf", 5.0, kDefaultNumericTolerance, false},
-        {"inf", 5.0, kInf, true},        // |inf - 5| is inf, and inf >= inf
-        {"inf", kInf, kInf, false},      // inf - inf is NaN
+        {"inf", 5.0, kInf, true},    // |inf - 5| is inf, and inf >= inf
+        {"inf", kInf, kInf, false},  // inf - inf is NaN
         {"1e400", 1e308, 1e308, false},
         {"1.7976931348623157e308", 1.7976931348623157e308, 0.0, true},
         {"-1.7976931348623157e308", 1.7976931348623157e308, 1.0, false},
@@ -113,11 +113,11 @@ TEST(UnicodeText, WhiteSpaceTrimming) {
         {"", ""},
         {" \t\n\r\v\f", ""},
         {"  Paris ", "Paris"},
-        {"\u00a0Paris\u3000", "Paris"},        // no-break and ideographic space
+        {"\u00a0Paris\u3000", "Paris"},              // no-break and ideographic space
         {"\u0085\u2028Paris\u2029\u200a", "Paris"},  // next line, separators, hair space
         {"Pa ris", "Pa ris"},
-        {"\u200bParis", "\u200bParis"},        // zero-width space is not White_Space
-        {"\ufeffParis", "\ufeffParis"},        // nor is the byte-order mark
+        {"\u200bParis", "\u200bParis"},  // zero-width space is not White_Space
+        {"\ufeffParis", "\ufeffParis"},  // nor is the byte-order mark
         {"Hà Nội\u00a0", "Hà Nội"},
     };
     for (const auto& c : cases) {
@@ -134,7 +134,7 @@ TEST(UnicodeText, FullLowerCasing) {
     };
     const Case cases[] = {
         {"PARIS", "paris"},
-        {"ΟΔΟΣ", "οδος"},           // final sigma at the end of the word
+        {"ΟΔΟΣ", "οδος"},  // final sigma at the end of the word
         {"ΣΟΦΟΣ ΚΑΙ", "σοφος και"},
         {"HÀ NỘI", "hà nội"},
         {"ĐÀ NẴNG", "đà nẵng"},
@@ -162,7 +162,7 @@ TEST(FillAnswer, CaseFoldedAgainstTheAcceptedAnswers) {
         {"Paris ", true},
         {"\u3000Paris\t", true},
         {"Pari s", false},
-        {"Lyon", false},   // the stored answer keeps its leading blank and can never match
+        {"Lyon", false},  // the stored answer keeps its leading blank and can never match
         {" Lyon", false},
         {"hà nội", true},
         {"HÀ NỘI", true},
@@ -194,10 +194,10 @@ TEST(DragOrderCheck, SameIdsInEveryPlace) {
     const Case cases[] = {
         {{"C", "B", "A"}, {"C", "B", "A"}, true},
         {{"C", "B", "A"}, {"A", "B", "C"}, false},
-        {{"C", "B", "A"}, {"C", "B"}, false},        // shorter
-        {{"C", "B"}, {"C", "B", "A"}, false},        // longer
-        {{"C", "B", "A"}, {"C", "B", "X"}, false},   // an id no item has
-        {{"a"}, {"A"}, false},                       // case counts
+        {{"C", "B", "A"}, {"C", "B"}, false},       // shorter
+        {{"C", "B"}, {"C", "B", "A"}, false},       // longer
+        {{"C", "B", "A"}, {"C", "B", "X"}, false},  // an id no item has
+        {{"a"}, {"A"}, false},                      // case counts
         {{}, {}, true},
         {{}, {"A"}, false},
     };

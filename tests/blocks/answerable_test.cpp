@@ -21,7 +21,8 @@ struct ProbeProps {
 
 Node Probe(const ProbeProps& p) {
     auto answer = use_answer(p.on_answer);
-    return el("div", {id("probe"), cls(answer_container_class("block probe", answer.state()))},
+    return el("div",
+              {id("probe"), cls(answer_container_class("block probe", answer.state()))},
               {
                   el("button", {id("right"), on_click([answer] { answer.grade(true); })}, {"right"}),
                   el("button", {id("wrong"), on_click([answer] { answer.grade(false); })}, {"wrong"}),
@@ -34,9 +35,7 @@ struct ProbePage : Page {
     ui::Signal<ProbeProps> props;
 
     explicit ProbePage(ProbeProps p) : props(std::move(p)) {
-        props.with_mut([this](ProbeProps& q) {
-            q.on_answer = [this](bool right) { answers.push_back(right); };
-        });
+        props.with_mut([this](ProbeProps& q) { q.on_answer = [this](bool right) { answers.push_back(right); }; });
         rt.mount(ui::component(Host, HostProps{props}));
         settle();
     }

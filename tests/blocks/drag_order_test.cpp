@@ -33,8 +33,8 @@ void check(BlockPage& pg) { pg.click(pg.only("Kiểm tra thứ tự")); }
 TEST(DragOrder, StartsReversedWithTheExactRow) {
     BlockPage pg;
     Answers answers;
-    pg.mount(DragOrderRender, DragOrderRenderProps{steps({"A", "B", "C"}, {"C", "B", "A"}), std::nullopt,
-                                                   answers.callback()});
+    pg.mount(DragOrderRender,
+             DragOrderRenderProps{steps({"A", "B", "C"}, {"C", "B", "A"}), std::nullopt, answers.callback()});
     EXPECT_EQ(pg.cls_of(pg.root()), "block drag-order lx-block ");
     EXPECT_EQ(row_texts(pg), (std::vector<std::string>{"1.item C", "2.item B", "3.item A"}));
     EXPECT_EQ(pg.doc.html(rows(pg).front()),
@@ -68,8 +68,8 @@ TEST(DragOrder, DragAndDrop) {
     BlockPage pg;
     Answers answers;
     // Shown reversed: d, c, b, a.
-    pg.mount(DragOrderRender, DragOrderRenderProps{steps({"d", "c", "b", "a"}, {"b", "c", "a", "d"}), std::nullopt,
-                                                   answers.callback()});
+    pg.mount(DragOrderRender,
+             DragOrderRenderProps{steps({"d", "c", "b", "a"}, {"b", "c", "a", "d"}), std::nullopt, answers.callback()});
     auto r = rows(pg);
     pg.doc.drag_start(r[0]);
     pg.settle();
@@ -161,8 +161,8 @@ TEST(DragOrder, MarkupInTheTextsShowsLiterally) {
 TEST(DragOrder, ASecondBlockAfterTheFirstWasAnswered) {
     BlockPage pg;
     Answers answers;
-    auto props = pg.mount(DragOrderRender, DragOrderRenderProps{steps({"A", "B"}, {"B", "A"}), std::nullopt,
-                                                                answers.callback()});
+    auto props = pg.mount(DragOrderRender,
+                          DragOrderRenderProps{steps({"A", "B"}, {"B", "A"}), std::nullopt, answers.callback()});
     pg.click(rows(pg)[0]);  // a selection left over
     check(pg);
     props.set(DragOrderRenderProps{steps({"x", "y", "z"}, {"z", "y", "x"}, "d2"), std::nullopt, answers.callback()});

@@ -39,14 +39,20 @@ TEST(FillInBlank, GradesCaseFoldedAndTrimmedAndRepeats) {
     BlockPage pg;
     Answers answers;
     pg.mount(FillInBlank,
-             FillInBlankProps{sample_rule(), gap("f", "___", {"Paris", 3, "Hà Nội", " Lyon"}, "Đúng rồi."),
-                              answers.callback()});
+             FillInBlankProps{
+                 sample_rule(), gap("f", "___", {"Paris", 3, "Hà Nội", " Lyon"}, "Đúng rồi."), answers.callback()});
     struct Case {
         const char* typed;
         bool right;
     };
-    const Case cases[] = {{"paris", true},  {"PARIS", true},  {"Paris ", true}, {"Pari s", false},
-                          {"hà nội", true}, {"ha noi", false}, {"3", false},     {"Lyon", false}};
+    const Case cases[] = {{"paris", true},
+                          {"PARIS", true},
+                          {"Paris ", true},
+                          {"Pari s", false},
+                          {"hà nội", true},
+                          {"ha noi", false},
+                          {"3", false},
+                          {"Lyon", false}};
     std::vector<bool> expected;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
@@ -89,7 +95,8 @@ TEST(FillInBlank, MarkupInTheTextsShowsLiterally) {
 TEST(FillInBlank, ASecondQuestionAfterTheFirstWasAnswered) {
     BlockPage pg;
     Answers answers;
-    auto props = pg.mount(FillInBlank, FillInBlankProps{std::nullopt, gap("f1", "A ___", {"Paris"}), answers.callback()});
+    auto props =
+        pg.mount(FillInBlank, FillInBlankProps{std::nullopt, gap("f1", "A ___", {"Paris"}), answers.callback()});
     check(pg, "paris");
     props.set(FillInBlankProps{std::nullopt, gap("f2", "B ___", {"Lyon"}), answers.callback()});
     pg.settle();

@@ -35,8 +35,8 @@ std::string background(const BlockPage& pg, ui::NodeId n) {
 TEST(MatchPairs, MatchingEveryPairReportsOnce) {
     BlockPage pg;
     Answers answers;
-    pg.mount(MatchPairsRender, MatchPairsRenderProps{pairs({{"1", "một"}, {"2", "hai"}, {"3", "ba"}}), std::nullopt,
-                                                     answers.callback()});
+    pg.mount(MatchPairsRender,
+             MatchPairsRenderProps{pairs({{"1", "một"}, {"2", "hai"}, {"3", "ba"}}), std::nullopt, answers.callback()});
     EXPECT_EQ(pg.cls_of(pg.root()), "block match-pairs lx-block ");
     EXPECT_EQ(pg.doc.children(pg.root()).size(), 2u) << "both slots empty";
     EXPECT_EQ(pg.doc.html(left(pg, 0)),
@@ -64,8 +64,9 @@ TEST(MatchPairs, MatchingEveryPairReportsOnce) {
 TEST(MatchPairs, AWrongPickShakesAndOpensTheRuleAndReportsNothing) {
     BlockPage pg;
     Answers answers;
-    pg.mount(MatchPairsRender, MatchPairsRenderProps{pairs({{"1", "một"}, {"2", "hai"}, {"3", "ba"}}), sample_rule(),
-                                                     answers.callback()});
+    pg.mount(
+        MatchPairsRender,
+        MatchPairsRenderProps{pairs({{"1", "một"}, {"2", "hai"}, {"3", "ba"}}), sample_rule(), answers.callback()});
     pg.click(left(pg, 0));
     pg.click(right(pg, 1));
     EXPECT_EQ(pg.cls_of(pg.root()), "block match-pairs lx-block lx-shake");
@@ -98,7 +99,8 @@ TEST(MatchPairs, DuplicateTextsMatchByPlaceAndNoPairsNeverEnd) {
     {
         BlockPage pg;
         Answers answers;
-        pg.mount(MatchPairsRender, MatchPairsRenderProps{pairs({{"x", "y"}, {"x", "y"}}), std::nullopt, answers.callback()});
+        pg.mount(MatchPairsRender,
+                 MatchPairsRenderProps{pairs({{"x", "y"}, {"x", "y"}}), std::nullopt, answers.callback()});
         pg.click(left(pg, 0));
         pg.click(right(pg, 1));
         EXPECT_TRUE(rule_box(pg).shown) << "an equal text in another place is another item";
@@ -142,7 +144,8 @@ TEST(MatchPairs, MarkupInTheTextsShowsLiterally) {
 TEST(MatchPairs, ASecondBlockAfterTheFirstWasMatched) {
     BlockPage pg;
     Answers answers;
-    auto props = pg.mount(MatchPairsRender, MatchPairsRenderProps{pairs({{"1", "a"}}), std::nullopt, answers.callback()});
+    auto props =
+        pg.mount(MatchPairsRender, MatchPairsRenderProps{pairs({{"1", "a"}}), std::nullopt, answers.callback()});
     pg.click(left(pg, 0));
     pg.click(right(pg, 0));
     props.set(MatchPairsRenderProps{pairs({{"x", "y"}, {"u", "v"}}, "p2"), std::nullopt, answers.callback()});

@@ -49,8 +49,12 @@ TEST(MathInput, GradesAsTextWithoutBlanksAndRepeats) {
         const char* typed;
         bool right;
     };
-    const Case cases[] = {{"x^2+2x+1", true},     {"x ^ 2 + 2 x + 1", true}, {"X^2+2x+1", false},
-                          {"1+2x+x^2", false},    {"\tx^2+2x+1\n", true},   {"x^2+2x+\t1", false}};
+    const Case cases[] = {{"x^2+2x+1", true},
+                          {"x ^ 2 + 2 x + 1", true},
+                          {"X^2+2x+1", false},
+                          {"1+2x+x^2", false},
+                          {"\tx^2+2x+1\n", true},
+                          {"x^2+2x+\t1", false}};
     std::vector<bool> expected;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);

@@ -35,8 +35,11 @@ JsonValue question(std::string id, std::string prompt, const std::vector<ChoiceS
 }
 
 JsonValue capitals() {
-    return question("q1", "Thủ đô của Pháp?", {{"a", "Paris"}, {"b", "Lyon"}, {"A", "PARIS (hoa)"}, {"a ", "Paris "}},
-                    "a", "Paris là thủ đô.");
+    return question("q1",
+                    "Thủ đô của Pháp?",
+                    {{"a", "Paris"}, {"b", "Lyon"}, {"A", "PARIS (hoa)"}, {"a ", "Paris "}},
+                    "a",
+                    "Paris là thủ đô.");
 }
 
 std::vector<ui::NodeId> radios(const BlockPage& pg) { return pg.doc.by_tag("input"); }
@@ -130,8 +133,8 @@ TEST(MultipleChoice, MarkupInTheTextsShowsLiterally) {
     BlockPage pg;
     const std::string hostile = "<b>x</b> & \"q\" 'a' </label>";
     pg.mount(MultipleChoice,
-             MultipleChoiceProps{RuleHint{hostile, {hostile}}, question("q", hostile, {{"a", hostile}, {"b", "y"}}, "a", hostile),
-                                 {}});
+             MultipleChoiceProps{
+                 RuleHint{hostile, {hostile}}, question("q", hostile, {{"a", hostile}, {"b", "y"}}, "a", hostile), {}});
     EXPECT_EQ(pg.doc.text_content(pg.first("p")), hostile);
     EXPECT_EQ(pg.doc.text_content(pg.first("label")), hostile);
     pg.click(radios(pg)[1]);
@@ -147,8 +150,8 @@ TEST(MultipleChoice, ASecondQuestionAfterTheFirstWasAnswered) {
     Answers answers;
     auto props = pg.mount(MultipleChoice, MultipleChoiceProps{std::nullopt, capitals(), answers.callback()});
     pg.click(radios(pg)[0]);
-    props.set(MultipleChoiceProps{std::nullopt, question("q2", "2 + 2?", {{"x", "3"}, {"y", "4"}}, "y"),
-                                  answers.callback()});
+    props.set(
+        MultipleChoiceProps{std::nullopt, question("q2", "2 + 2?", {{"x", "3"}, {"y", "4"}}, "y"), answers.callback()});
     pg.settle();
     EXPECT_EQ(pg.cls_of(pg.root()), "lx-block lx-pulse-correct") << "the answer state carries over";
     ASSERT_EQ(radios(pg).size(), 2u);

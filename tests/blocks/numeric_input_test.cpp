@@ -60,15 +60,20 @@ TEST(NumericInput, GradesWithTheDefaultToleranceAndRepeats) {
         const char* typed;
         bool right;
     };
-    const Case cases[] = {{"9.81", true}, {"9.8105", true}, {"9.811", true}, {"9.809", true}, {"9.812", false},
-                          {"", false}, {"abc", false}};
+    const Case cases[] = {{"9.81", true},
+                          {"9.8105", true},
+                          {"9.811", true},
+                          {"9.809", true},
+                          {"9.812", false},
+                          {"", false},
+                          {"abc", false}};
     std::vector<bool> expected;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
         f.answer(c.typed);
         expected.push_back(c.right);
-        EXPECT_EQ(pg.cls_of(pg.root()), c.right ? "block numeric-input lx-block lx-pulse-correct"
-                                                : "block numeric-input lx-block lx-shake");
+        EXPECT_EQ(pg.cls_of(pg.root()),
+                  c.right ? "block numeric-input lx-block lx-pulse-correct" : "block numeric-input lx-block lx-shake");
     }
     pg.click(pg.only("Kiểm tra"));
     pg.click(pg.only("Kiểm tra"));
@@ -86,8 +91,8 @@ TEST(NumericInput, GradesWithTheDefaultToleranceAndRepeats) {
 }
 
 TEST(NumericInput, ZeroAndNegativeTolerance) {
-    for (auto [tolerance, typed, right] : {std::tuple{0.0, "9.810", true}, {0.0, "9.8101", false},
-                                           {-1.0, "9.81", false}, {0.5, "10.31", true}}) {
+    for (auto [tolerance, typed, right] :
+         {std::tuple{0.0, "9.810", true}, {0.0, "9.8101", false}, {-1.0, "9.81", false}, {0.5, "10.31", true}}) {
         BlockPage pg;
         Answers answers;
         pg.mount(NumericInputRender, NumericInputRenderProps{gravity(tolerance), std::nullopt, answers.callback()});
@@ -104,7 +109,9 @@ TEST(NumericInput, TheRuleBoxLeadsWithTheExpectedValue) {
         RuleBox box;
     };
     const Case cases[] = {
-        {sample_rule(), "m/s²", 9.81,
+        {sample_rule(),
+         "m/s²",
+         9.81,
          {true, sample_rule().rule_statement, {"Kết quả kỳ vọng: ~9.810 m/s²", "2 + 3 = 5", "4 + 4 = 8"}}},
         {std::nullopt, std::nullopt, 9.81, {true, kFallback, {"Kết quả kỳ vọng: ~9.810"}}},
         {std::nullopt, "", -1234567.25, {true, kFallback, {"Kết quả kỳ vọng: ~-1234567.250 "}}},

@@ -37,9 +37,7 @@ ScriptedDaemon::ScriptedDaemon(const std::vector<std::string>& actions) {
     ::setenv("TESSALOOM_DAEMON_SCRIPT", (dir_.path() / "script.jsonl").c_str(), 1);
 }
 
-ScriptedDaemon::~ScriptedDaemon() {
-    ::unsetenv("TESSALOOM_DAEMON_SCRIPT");
-}
+ScriptedDaemon::~ScriptedDaemon() { ::unsetenv("TESSALOOM_DAEMON_SCRIPT"); }
 
 ReplySink Recorder::sink() {
     return ReplySink{

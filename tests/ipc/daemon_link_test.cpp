@@ -85,8 +85,7 @@ TEST(DaemonLinkChannel, WithoutItsReceiverTheChannelKeepsNoRequest) {
     const Case cases[] = {
         {"receiver dropped", [](DaemonLinkReceiver& rx) { DaemonLinkReceiver gone = std::move(rx); }},
         {"receiver replaced by an empty one", [](DaemonLinkReceiver& rx) { rx = DaemonLinkReceiver{}; }},
-        {"receiver replaced by another channel's",
-         [](DaemonLinkReceiver& rx) { rx = make_daemon_link().second; }},
+        {"receiver replaced by another channel's", [](DaemonLinkReceiver& rx) { rx = make_daemon_link().second; }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -71,17 +71,23 @@ TEST(DaemonProcess, EnvironmentAndWorkingFolder) {
     const Case cases[] = {
         {"root from the variable", {{"TESSALOOM_ROOT", root}}, s.dir, root, py_dir},
         {"root found walking up", {}, s.dir / "root" / "python", root, py_dir},
-        {"inherited PYTHONPATH appended untrimmed", {{"TESSALOOM_ROOT", root}, {"PYTHONPATH", " /a:/b"}}, s.dir,
-         root, py_dir + ": /a:/b"},
+        {"inherited PYTHONPATH appended untrimmed",
+         {{"TESSALOOM_ROOT", root}, {"PYTHONPATH", " /a:/b"}},
+         s.dir,
+         root,
+         py_dir + ": /a:/b"},
         {"blank PYTHONPATH not appended", {{"TESSALOOM_ROOT", root}, {"PYTHONPATH", " \t"}}, s.dir, root, py_dir},
-        {"no root: inherited folder and PYTHONPATH", {{"PYTHONPATH", "/ignored"}}, s.dir, own_cwd,
+        {"no root: inherited folder and PYTHONPATH",
+         {{"PYTHONPATH", "/ignored"}},
+         s.dir,
+         own_cwd,
          own_pythonpath ? own_pythonpath : "<unset>"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(s.run(c.vars, c.seed), "args=-m pipeline.daemon\ncwd=" + c.cwd +
-                                             "\nPYTHONUNBUFFERED=1\nPYTHONIOENCODING=utf-8\nPYTHONPATH=" +
-                                             c.pythonpath + "\n");
+        EXPECT_EQ(s.run(c.vars, c.seed),
+                  "args=-m pipeline.daemon\ncwd=" + c.cwd +
+                      "\nPYTHONUNBUFFERED=1\nPYTHONIOENCODING=utf-8\nPYTHONPATH=" + c.pythonpath + "\n");
     }
 }
 
@@ -92,8 +98,7 @@ TEST(DaemonProcess, RelativeRootStillReachesThePackage) {
     std::string text = s.run({{"TESSALOOM_ROOT", "root"}}, s.dir / "elsewhere");
     fs::current_path(before);
     EXPECT_NE(text.find("cwd=" + (s.dir / "root").string() + "\n"), std::string::npos) << text;
-    EXPECT_NE(text.find("PYTHONPATH=" + (s.dir / "root" / "python" / "pipeline").string() + "\n"),
-              std::string::npos)
+    EXPECT_NE(text.find("PYTHONPATH=" + (s.dir / "root" / "python" / "pipeline").string() + "\n"), std::string::npos)
         << "the child starts in the root, so a relative entry would point below it\n"
         << text;
 }

@@ -50,10 +50,13 @@ Settings settings_with_test_python() {
 }
 
 TEST(DaemonTask, ServesRequestsInOrderThroughTheUiQueue) {
-    ScriptedDaemon script({R"({"ready": true})", R"({"read": true})",
+    ScriptedDaemon script({R"({"ready": true})",
+                           R"({"read": true})",
                            out(R"({"type":"progress","step_title":"a","step_n":1,"total_steps":2})"),
-                           out(R"({"type":"lesson","payload":{"n":1}})"), R"({"read": true})",
-                           out(R"({"type":"error","message":"second"})"), R"({"wait_eof": true})"});
+                           out(R"({"type":"lesson","payload":{"n":1}})"),
+                           R"({"read": true})",
+                           out(R"({"type":"error","message":"second"})"),
+                           R"({"wait_eof": true})"});
     auto [link, requests] = make_daemon_link();
     link.send(GenerateRequest{});
     link.send(GenerateRequest{});  // queued while the first is served
@@ -66,9 +69,14 @@ TEST(DaemonTask, ServesRequestsInOrderThroughTheUiQueue) {
     EXPECT_TRUE(ui.seen.empty()) << "nothing runs before the UI drains its queue";
     ui.drain();
     const P connecting{"Connecting\u2026", 0, 1};
-    EXPECT_EQ(ui.seen, (std::vector<Event>{DaemonStatus::Connected{}, connecting, P{"a", 1, 2},
-                                            JsonValue(JsonValue::Object{{"n", JsonValue(1)}}),
-                                            DaemonStatus::Done{}, connecting, F{"second"}}));
+    EXPECT_EQ(ui.seen,
+              (std::vector<Event>{DaemonStatus::Connected{},
+                                  connecting,
+                                  P{"a", 1, 2},
+                                  JsonValue(JsonValue::Object{{"n", JsonValue(1)}}),
+                                  DaemonStatus::Done{},
+                                  connecting,
+                                  F{"second"}}));
 }
 
 TEST(DaemonTask, StartFailureEndsTheTaskAndDropsLaterRequests) {
@@ -77,13 +85,15 @@ TEST(DaemonTask, StartFailureEndsTheTaskAndDropsLaterRequests) {
     s.python_path = "  /no/such/python ";
     link.send(GenerateRequest{});  // queued before the start fails
     std::vector<Event> seen;
-    daemon_task(std::move(requests), s,
+    daemon_task(std::move(requests),
+                s,
                 DaemonTaskHooks{{}, [&](DaemonStatus st) { seen.emplace_back(std::move(st)); }, {}},
                 testing::link_context());
-    EXPECT_EQ(seen, (std::vector<Event>{F{"Failed to start daemon: daemon: failed to spawn `/no/such/python -m "
-                                          "pipeline.daemon`: No such file or directory (os error 2)\n"
-                                          "  python tried: /no/such/python\n"
-                                          "  Run: bash scripts/check-python.sh"}}));
+    EXPECT_EQ(seen,
+              (std::vector<Event>{F{"Failed to start daemon: daemon: failed to spawn `/no/such/python -m "
+                                    "pipeline.daemon`: No such file or directory (os error 2)\n"
+                                    "  python tried: /no/such/python\n"
+                                    "  Run: bash scripts/check-python.sh"}}));
     EXPECT_EQ(link.pending(), 0u) << "the request queued before the failure is let go";
     link.send(GenerateRequest{});
     EXPECT_EQ(link.pending(), 0u) << "a request sent after the failure is dropped, not queued";
@@ -104,8 +114,8 @@ struct Waiter {
             }
             changed.notify_all();
         };
-        return DaemonTaskHooks{{}, [add](DaemonStatus s) { add(std::move(s)); },
-                               [add](JsonValue v) { add(std::move(v)); }};
+        return DaemonTaskHooks{
+            {}, [add](DaemonStatus s) { add(std::move(s)); }, [add](JsonValue v) { add(std::move(v)); }};
     }
     bool wait_for_count(std::size_t n) {
         std::unique_lock lock(mutex);
@@ -118,7 +128,9 @@ struct Waiter {
 };
 
 TEST(DaemonTask, ARequestSentWhileTheTaskIdlesIsServed) {
-    ScriptedDaemon script({R"({"ready": true})", R"({"read": true})", out(R"({"type":"error","message":"served"})"),
+    ScriptedDaemon script({R"({"ready": true})",
+                           R"({"read": true})",
+                           out(R"({"type":"error","message":"served"})"),
                            R"({"wait_eof": true})"});
     auto [link, requests] = make_daemon_link();
     Waiter waiter;

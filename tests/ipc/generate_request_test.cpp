@@ -21,10 +21,9 @@ TEST(RequestLine, Layouts) {
         GenerateRequest request;
         std::string expected;
     };
-    const std::string head =
-        R"({"type":"generate","schema_version":"2.0","topic_slug":"t","difficulty":"beginner",)"
-        R"("source_material":"","instruction_prompt":"","target_language":"English",)"
-        R"("provider":{"base_url":"https://x/v1","api_key":"k","model":"m"})";
+    const std::string head = R"({"type":"generate","schema_version":"2.0","topic_slug":"t","difficulty":"beginner",)"
+                             R"("source_material":"","instruction_prompt":"","target_language":"English",)"
+                             R"("provider":{"base_url":"https://x/v1","api_key":"k","model":"m"})";
     GenerateRequest some = base();
     some.rotation_count = 3;
     some.enabled_block_types = std::vector<std::string>{"text", "multiple_choice"};
@@ -38,13 +37,16 @@ TEST(RequestLine, Layouts) {
     texts.instruction_prompt = "line one\nline \"two\"\t\\ \x01\x1f";
     const Case cases[] = {
         {"no optional field", base(), head + "}"},
-        {"rotation count and kinds", some,
+        {"rotation count and kinds",
+         some,
          head + R"(,"rotation_count":3,"enabled_block_types":["text","multiple_choice"]})"},
         {"empty kinds list", empty_list, head + R"(,"enabled_block_types":[]})"},
-        {"everything", all,
+        {"everything",
+         all,
          head + R"(,"rotation_count":3,"enabled_block_types":["text","multiple_choice"],)"
                 R"("pedagogy_style":"lumora","source_folder":"/home/u/docs"})"},
-        {"escapes and UTF-8", texts,
+        {"escapes and UTF-8",
+         texts,
          R"({"type":"generate","schema_version":"2.0","topic_slug":"Phép cộng","difficulty":"beginner",)"
          R"("source_material":"","instruction_prompt":"line one\nline \"two\"\t\\ \u0001\u001f",)"
          R"("target_language":"English","provider":{"base_url":"https://x/v1","api_key":"k","model":"m"}})"},

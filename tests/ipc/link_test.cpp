@@ -45,14 +45,15 @@ TEST(Handshake, EveryOutcome) {
     const std::string mismatch_1_0 = R"(schema version mismatch: daemon offered ["1.0"], app supports ["2.0"])";
     const Case cases[] = {
         {"ready", {kReady}, std::nullopt},
-        {"ready with CRLF", {R"({"out_raw": "{\"type\":\"ready\",\"schema_versions\":[\"2.0\"]}\r\n"})"},
-         std::nullopt},
-        {"banner first", {out("Pipeline v0.1 starting"), kReady},
+        {"ready with CRLF", {R"({"out_raw": "{\"type\":\"ready\",\"schema_versions\":[\"2.0\"]}\r\n"})"}, std::nullopt},
+        {"banner first",
+         {out("Pipeline v0.1 starting"), kReady},
          "daemon sent non-JSON on stdout: Pipeline v0.1 starting\n  interpreter: {py}"},
         {"blank line first", {out("   "), kReady}, "daemon sent non-JSON on stdout: \n  interpreter: {py}"},
         {"log line ignored", {out(R"({"type":"log","message":"warming up"})"), kReady}, std::nullopt},
         {"other type kinds ignored", {out(R"({"type":5})"), out(R"({"type":null})"), kReady}, std::nullopt},
-        {"values without type ignored", {out("[1,2]"), out("\"text\""), out("7"), out(R"({"v":1})"), kReady},
+        {"values without type ignored",
+         {out("[1,2]"), out("\"text\""), out("7"), out(R"({"v":1})"), kReady},
          std::nullopt},
         {"offers 1.0 and 2.0", {out(R"({"type":"ready","schema_versions":["1.0","2.0"]})")}, std::nullopt},
         {"empty offer", {out(R"({"type":"ready","schema_versions":[]})")}, std::nullopt},
@@ -61,19 +62,24 @@ TEST(Handshake, EveryOutcome) {
         {"offers only 1.0", {out(R"({"type":"ready","schema_versions":["1.0"]})")}, mismatch_1_0},
         {"non-strings skipped", {out(R"({"type":"ready","schema_versions":[2,"1.0",null]})")}, mismatch_1_0},
         {"single schema_version 2.0", {out(R"({"type":"ready","schema_version":"2.0"})")}, std::nullopt},
-        {"list wins over single", {out(R"({"type":"ready","schema_versions":["1.0"],"schema_version":"2.0"})")},
+        {"list wins over single",
+         {out(R"({"type":"ready","schema_versions":["1.0"],"schema_version":"2.0"})")},
          mismatch_1_0},
         {"single used when list is not an array",
-         {out(R"({"type":"ready","schema_versions":"2.0","schema_version":"1.0"})")}, mismatch_1_0},
-        {"escaped in the text", {out(R"({"type":"ready","schema_versions":["a\"b\\c\n"]})")},
+         {out(R"({"type":"ready","schema_versions":"2.0","schema_version":"1.0"})")},
+         mismatch_1_0},
+        {"escaped in the text",
+         {out(R"({"type":"ready","schema_versions":["a\"b\\c\n"]})")},
          R"(schema version mismatch: daemon offered ["a\"b\\c\n"], app supports ["2.0"])"},
-        {"legacy daemon", {out(R"({"schema_version":"1.0","name":"old"})")},
+        {"legacy daemon",
+         {out(R"({"schema_version":"1.0","name":"old"})")},
          "schema version mismatch: daemon offered [\"1.0-legacy\"], app supports [\"2.0\"]. "
          "Daemon predates the v1\u2194v2 handshake. Update the Python pipeline "
          "(`pip install -U quenfold-pipeline>=0.2.0`) or run with `--features ipc_v1_compat` on the client."},
         {"legacy number ignored", {out(R"({"schema_version":1})"), kReady}, std::nullopt},
         {"exit before ready", {R"({"exit": 3})"}, "daemon exited before sending ready"},
-        {"output ends before ready", {out(R"({"type":"log"})"), R"({"exit": 0})"},
+        {"output ends before ready",
+         {out(R"({"type":"log"})"), R"({"exit": 0})"},
          "daemon exited before sending ready"},
         {"not UTF-8", {R"({"out_hex": "c3280a"})", kReady}, "stream did not contain valid UTF-8"},
     };
@@ -112,7 +118,8 @@ TEST(Handshake, WithoutRootTheModuleIsMissing) {
 TEST(StderrTail, LastTwentyLinesOfADaemonThatDies) {
     std::vector<std::string> actions = {R"({"err_repeat": "line {i}", "count": 22})",
                                         R"({"err_raw": "line 23\r\nline 24\r\n"})",
-                                        R"({"err_raw": "line 25"})", R"({"exit": 1})"};
+                                        R"({"err_raw": "line 25"})",
+                                        R"({"exit": 1})"};
     auto client = connect_scripted(actions);
     ASSERT_FALSE(client);
     std::string expected = "daemon exited before sending ready\n  daemon stderr (last 20):\n";
@@ -123,16 +130,18 @@ TEST(StderrTail, LastTwentyLinesOfADaemonThatDies) {
 TEST(StderrTail, KeepsReadingAfterALineThatIsNotUtf8) {
     auto client = connect_scripted({R"({"err_hex": "6f6bff0a"})", R"({"err": "after"})", R"({"exit": 1})"});
     ASSERT_FALSE(client);
-    EXPECT_EQ(client.error(),
-              "daemon exited before sending ready\n  daemon stderr (last 2):\nok\xEF\xBF\xBD\nafter");
+    EXPECT_EQ(client.error(), "daemon exited before sending ready\n  daemon stderr (last 2):\nok\xEF\xBF\xBD\nafter");
 }
 
 TEST(StderrTail, AFloodingDaemonNeverBlocks) {
     // Far more than a pipe holds: without a reader the daemon would block
     // before its ready line and the handshake would never end.
     std::string line(200, 'x');
-    auto client = connect_scripted({R"({"err_repeat": ")" + line + R"( {i}", "count": 20000})", kReady, kRead,
-                                    out(R"({"type":"error","message":"done"})"), kWaitEof});
+    auto client = connect_scripted({R"({"err_repeat": ")" + line + R"( {i}", "count": 20000})",
+                                    kReady,
+                                    kRead,
+                                    out(R"({"type":"error","message":"done"})"),
+                                    kWaitEof});
     ASSERT_TRUE(client) << client.error();
     Recorder rec;
     client->serve(GenerateRequest{}, rec.sink());
@@ -169,31 +178,40 @@ TEST(Replies, LineRules) {
     };
     const std::string end = out(R"({"type":"error","message":"end"})");
     const Case cases[] = {
-        {"progress", {out(R"({"type":"progress","step_title":"Outline","step_n":2,"total_steps":5})"), end},
+        {"progress",
+         {out(R"({"type":"progress","step_title":"Outline","step_n":2,"total_steps":5})"), end},
          {kConnecting, P{"Outline", 2, 5}, F{"end"}}},
         {"progress without fields", {out(R"({"type":"progress"})"), end}, {kConnecting, P{"", 0, 1}, F{"end"}}},
         {"negative and float numbers",
          {out(R"({"type":"progress","step_title":7,"step_n":-1,"total_steps":2.5})"),
-          out(R"({"type":"progress","step_title":"t","step_n":2.0,"total_steps":-3})"), end},
+          out(R"({"type":"progress","step_title":"t","step_n":2.0,"total_steps":-3})"),
+          end},
          {kConnecting, P{"", 0, 1}, P{"t", 0, 1}, F{"end"}}},
-        {"numbers as strings", {out(R"({"type":"progress","step_n":"3","total_steps":"4"})"), end},
+        {"numbers as strings",
+         {out(R"({"type":"progress","step_n":"3","total_steps":"4"})"), end},
          {kConnecting, P{"", 0, 1}, F{"end"}}},
         {"zero total and low 32 bits",
          {out(R"({"type":"progress","step_n":4294967298,"total_steps":0})"), end},
          {kConnecting, P{"", 2, 0}, F{"end"}}},
         {"blank lines skipped", {out(""), out("  \t "), R"({"out_raw": "\r\n"})", end}, {kConnecting, F{"end"}}},
-        {"lesson", {out(R"({"type":"lesson","payload":{"id":"x"}})")},
+        {"lesson",
+         {out(R"({"type":"lesson","payload":{"id":"x"}})")},
          {kConnecting, JsonValue(JsonValue::Object{{"id", JsonValue("x")}}), DaemonStatus::Done{}}},
-        {"lesson without payload", {out(R"({"type":"lesson"})")},
+        {"lesson without payload",
+         {out(R"({"type":"lesson"})")},
          {kConnecting, JsonValue(nullptr), DaemonStatus::Done{}}},
         {"error without message", {out(R"({"type":"error"})")}, {kConnecting, F{"unknown error"}}},
         {"error with a number", {out(R"({"type":"error","message":5})")}, {kConnecting, F{"unknown error"}}},
         {"unknown lines ignored",
-         {out(R"({"type":"log","message":"x"})"), out(R"({"type":5})"), out(R"({"kind":"progress"})"),
-          out("[1]"), out("\"progress\""), end},
+         {out(R"({"type":"log","message":"x"})"),
+          out(R"({"type":5})"),
+          out(R"({"kind":"progress"})"),
+          out("[1]"),
+          out("\"progress\""),
+          end},
          {kConnecting, F{"end"}}},
-        {"daemon dies mid-request", {out(R"({"type":"progress","step_title":"a","step_n":1,"total_steps":2})"),
-                                     R"({"exit": 3})"},
+        {"daemon dies mid-request",
+         {out(R"({"type":"progress","step_title":"a","step_n":1,"total_steps":2})"), R"({"exit": 3})"},
          {kConnecting, P{"a", 1, 2}, F{"daemon closed stdout"}}},
         {"not UTF-8", {R"({"out_hex": "ff0a"})"}, {kConnecting, F{"stream did not contain valid UTF-8"}}},
     };
@@ -204,28 +222,32 @@ TEST(Replies, LineRules) {
 }
 
 TEST(Replies, NonJsonFailsWithTheReadersMessage) {
-    EXPECT_EQ(replies_to({out("oops")}),
-              (std::vector<Event>{kConnecting, F{"expected value at line 1 column 1"}}));
+    EXPECT_EQ(replies_to({out("oops")}), (std::vector<Event>{kConnecting, F{"expected value at line 1 column 1"}}));
     EXPECT_EQ(replies_to({out(R"({"type":"progress",})")}),
               (std::vector<Event>{kConnecting, F{"trailing comma at line 1 column 20"}}));
 }
 
 TEST(Replies, StaleLinesAnswerTheNextRequest) {
-    auto client = connect_scripted({kReady, kRead, out(R"({"type":"lesson","payload":1})"),
+    auto client = connect_scripted({kReady,
+                                    kRead,
+                                    out(R"({"type":"lesson","payload":1})"),
                                     out(R"({"type":"progress","step_title":"stale","step_n":9,"total_steps":9})"),
-                                    out(R"({"type":"lesson","payload":2})"), kWaitEof});
+                                    out(R"({"type":"lesson","payload":2})"),
+                                    kWaitEof});
     ASSERT_TRUE(client) << client.error();
     Recorder rec;
     client->serve(GenerateRequest{}, rec.sink());
     EXPECT_EQ(rec.take(), (std::vector<Event>{kConnecting, JsonValue(1), DaemonStatus::Done{}}));
     client->serve(GenerateRequest{}, rec.sink());
-    EXPECT_EQ(rec.take(),
-              (std::vector<Event>{kConnecting, P{"stale", 9, 9}, JsonValue(2), DaemonStatus::Done{}}));
+    EXPECT_EQ(rec.take(), (std::vector<Event>{kConnecting, P{"stale", 9, 9}, JsonValue(2), DaemonStatus::Done{}}));
 }
 
 TEST(Replies, WritingToADaemonThatClosedItsInput) {
-    auto client = connect_scripted({kReady, kRead, R"({"close_stdin": true})",
-                                    out(R"({"type":"error","message":"first"})"), R"({"sleep_ms": 100})"});
+    auto client = connect_scripted({kReady,
+                                    kRead,
+                                    R"({"close_stdin": true})",
+                                    out(R"({"type":"error","message":"first"})"),
+                                    R"({"sleep_ms": 100})"});
     ASSERT_TRUE(client) << client.error();
     Recorder rec;
     client->serve(GenerateRequest{}, rec.sink());
@@ -244,7 +266,9 @@ TEST(Replies, TheDaemonReceivesTheRequestLineAndOneLineFeed) {
     fs::path got = dir / "got";
     std::ofstream(fake) << "#!/bin/sh\n"
                            "echo '{\"type\":\"ready\",\"schema_versions\":[\"2.0\"]}'\n"
-                           "head -n 1 > '" << got.string() << "'\n"
+                           "head -n 1 > '"
+                        << got.string()
+                        << "'\n"
                            "echo '{\"type\":\"error\",\"message\":\"kept\"}'\n"
                            "cat > /dev/null\n";
     fs::permissions(fake, fs::perms::owner_all);

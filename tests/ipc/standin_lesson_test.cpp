@@ -86,7 +86,8 @@ TEST_F(StandInDaemon, EachKindAloneAndAllTogetherReadStrictly) {
 }
 
 TEST_F(StandInDaemon, PoolSizeFollowsTheRequestWithDistinctIds) {
-    for (auto [count, expected] : {std::pair{std::optional<std::uint8_t>(), 3}, {std::optional<std::uint8_t>(0), 0},
+    for (auto [count, expected] : {std::pair{std::optional<std::uint8_t>(), 3},
+                                   {std::optional<std::uint8_t>(0), 0},
                                    {std::optional<std::uint8_t>(7), 7}}) {
         auto lesson = read_lesson(generate(request(std::nullopt, count)));
         ASSERT_TRUE(lesson) << lesson.error().text();
@@ -210,7 +211,8 @@ TEST(EndToEnd, DiscoveryStartsTheStandInAndEveryKindReadsStrictly) {
     }
     link = DaemonLink{};
     std::vector<Event> seen;
-    daemon_task(std::move(requests), Settings::default_(),
+    daemon_task(std::move(requests),
+                Settings::default_(),
                 DaemonTaskHooks{{},
                                 [&](DaemonStatus s) { seen.emplace_back(std::move(s)); },
                                 [&](JsonValue v) { seen.emplace_back(std::move(v)); }},

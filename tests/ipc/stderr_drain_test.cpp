@@ -59,20 +59,20 @@ TEST(StderrDrain, ALineLongerThanTheCapIsCutAndLaterLinesStillArrive) {
 }
 
 TEST(StderrDrain, ALongLineFromTheDaemonIsCutInItsFailureText) {
-    ScriptedDaemon script({R"({"err": ")" + std::string(100'000, 'y') + R"("})", R"({"err": "after"})",
-                           R"({"exit": 1})"});
+    ScriptedDaemon script(
+        {R"({"err": ")" + std::string(100'000, 'y') + R"("})", R"({"err": "after"})", R"({"exit": 1})"});
     auto client = DaemonClient::connect(testing::test_python(), testing::link_context());
     ASSERT_FALSE(client);
-    EXPECT_EQ(client.error(), "daemon exited before sending ready\n  daemon stderr (last 2):\n" +
-                                  std::string(kCap, 'y') + "\nafter");
+    EXPECT_EQ(client.error(),
+              "daemon exited before sending ready\n  daemon stderr (last 2):\n" + std::string(kCap, 'y') + "\nafter");
 }
 
 // A daemon that closes its output but keeps its error stream open (a child
 // process of its own may hold it, for instance): the failure still comes,
 // and it quotes the lines written before the output closed.
 TEST(StderrDrain, StderrLeftOpenAfterStdoutClosedStillGivesTheTailAndTheStatus) {
-    ScriptedDaemon script({R"({"err": "one"})", R"({"err": "two\r"})", R"({"close_stdout": true})",
-                           R"({"wait_eof": true})"});
+    ScriptedDaemon script(
+        {R"({"err": "one"})", R"({"err": "two\r"})", R"({"close_stdout": true})", R"({"wait_eof": true})"});
     const auto start = std::chrono::steady_clock::now();
     auto client = DaemonClient::connect(testing::test_python(), testing::link_context());
     const auto took = std::chrono::steady_clock::now() - start;

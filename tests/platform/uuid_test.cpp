@@ -33,8 +33,10 @@ TEST(Uuid, NewV7IsVersion7UniqueAndTimeOrdered) {
 
 TEST(Uuid, ParsesEveryCommonTextForm) {
     const std::string canonical = "0190a1b2-c3d4-7e5f-8a9b-0c1d2e3f4a5b";
-    for (const char* text : {"0190a1b2-c3d4-7e5f-8a9b-0c1d2e3f4a5b", "0190A1B2-C3D4-7E5F-8A9B-0C1D2E3F4A5B",
-                             "0190a1b2c3d47e5f8a9b0c1d2e3f4a5b", "{0190a1b2-c3d4-7e5f-8a9b-0c1d2e3f4a5b}",
+    for (const char* text : {"0190a1b2-c3d4-7e5f-8a9b-0c1d2e3f4a5b",
+                             "0190A1B2-C3D4-7E5F-8A9B-0C1D2E3F4A5B",
+                             "0190a1b2c3d47e5f8a9b0c1d2e3f4a5b",
+                             "{0190a1b2-c3d4-7e5f-8a9b-0c1d2e3f4a5b}",
                              "urn:uuid:0190a1b2-c3d4-7e5f-8a9b-0c1d2e3f4a5b"}) {
         auto u = parse_uuid(text);
         ASSERT_TRUE(u) << text << ": " << u.error();
@@ -62,7 +64,8 @@ TEST(Uuid, RejectsMalformedTextWithAReason) {
         {"URN:UUID:0190a1b2-c3d4-7e5f-8a9b-0c1d2e3f4a5b",
          "invalid character: expected an optional prefix of `urn:uuid:` followed by [0-9a-fA-F-], found `U` at 1"},
         // A character outside the digits is named before any length.
-        {"0190a1b2zz", "invalid character: expected an optional prefix of `urn:uuid:` followed by [0-9a-fA-F-], found `z` at 9"},
+        {"0190a1b2zz",
+         "invalid character: expected an optional prefix of `urn:uuid:` followed by [0-9a-fA-F-], found `z` at 9"},
         {"urn:uuid:0190a1b2-c3d4-7e5f-8a9b-0c1d2e3f4a5", "invalid group length in group 4: expected 12, found 11"},
         {"0190a1b2-c3d4-7e5f-8a9b--c1d2e3f4a5b", "invalid group count: expected 5, found 6"},
         {"0190a1b2-c3d4-7e5f-8a9b-0c1d2e3f4aế",

@@ -45,16 +45,15 @@ TEST(BlockValues, MultipleChoiceExplanationOnlyWhenPresent) {
     EXPECT_EQ(*choices[0].find("id"), JsonValue("b"));
     EXPECT_EQ(*choices[1].find("text"), JsonValue("A"));
     EXPECT_EQ(*choices[2].find("text"), JsonValue("again"));
-    EXPECT_EQ(keys_of(some), (std::vector<std::string>{"choices", "correct_id", "explanation",
-                                                       "id", "prompt", "version"}));
+    EXPECT_EQ(keys_of(some),
+              (std::vector<std::string>{"choices", "correct_id", "explanation", "id", "prompt", "version"}));
 }
 
 TEST(BlockValues, FillInBlankKeepsAnswersExactly) {
     FillInBlankBlock b{"f", {1, 0}, "2 + 2 = ___", {"Bốn", " four ", "", "Bốn"}, "vì"};
     JsonValue v = fill_in_blank_block_to_value(b);
     EXPECT_EQ(*v.find("template"), JsonValue("2 + 2 = ___"));
-    EXPECT_EQ(*v.find("answers"),
-              JsonValue(JsonValue::Array{"Bốn", " four ", "", "Bốn"}));
+    EXPECT_EQ(*v.find("answers"), JsonValue(JsonValue::Array{"Bốn", " four ", "", "Bốn"}));
     EXPECT_EQ(*v.find("explanation"), JsonValue("vì"));
 }
 

@@ -19,12 +19,24 @@ TEST(FormatFloat, Examples) {
         double value;
         const char* text;
     };
-    for (auto [value, text] : {Case{3, "3.0"}, Case{0.5, "0.5"}, Case{0.1, "0.1"}, Case{100, "100.0"},
-                               Case{1e15, "1000000000000000.0"}, Case{1e16, "1e+16"}, Case{0.00001, "0.00001"},
-                               Case{0.000015, "0.000015"}, Case{0.001, "0.001"}, Case{0.000001, "1e-6"},
-                               Case{-0.0, "-0.0"}, Case{0.0, "0.0"}, Case{1.5e-7, "1.5e-7"},
-                               Case{123.456, "123.456"}, Case{1.7976931348623157e308, "1.7976931348623157e+308"},
-                               Case{5e-324, "5e-324"}, Case{-2.5, "-2.5"}, Case{1.8446744073709552e19, "1.8446744073709552e+19"}}) {
+    for (auto [value, text] : {Case{3, "3.0"},
+                               Case{0.5, "0.5"},
+                               Case{0.1, "0.1"},
+                               Case{100, "100.0"},
+                               Case{1e15, "1000000000000000.0"},
+                               Case{1e16, "1e+16"},
+                               Case{0.00001, "0.00001"},
+                               Case{0.000015, "0.000015"},
+                               Case{0.001, "0.001"},
+                               Case{0.000001, "1e-6"},
+                               Case{-0.0, "-0.0"},
+                               Case{0.0, "0.0"},
+                               Case{1.5e-7, "1.5e-7"},
+                               Case{123.456, "123.456"},
+                               Case{1.7976931348623157e308, "1.7976931348623157e+308"},
+                               Case{5e-324, "5e-324"},
+                               Case{-2.5, "-2.5"},
+                               Case{1.8446744073709552e19, "1.8446744073709552e+19"}}) {
         EXPECT_EQ(format_float(value), text);
     }
 }
@@ -78,8 +90,9 @@ TEST(JsonWriter, StepLayout) {
         TRY(w.end_object());
         TRY(w.end_array());
         TRY(write_string_list_field(w, "empty", std::vector<std::string>{}));
-        TRY(write_map_field(w, "signals", std::map<std::string, int, std::less<>>{},
-                            [](JsonWriter& w, int n) { return w.unsigned_value(static_cast<unsigned>(n)); }));
+        TRY(write_map_field(w, "signals", std::map<std::string, int, std::less<>>{}, [](JsonWriter& w, int n) {
+            return w.unsigned_value(static_cast<unsigned>(n));
+        }));
         return w.end_object();
     };
     ASSERT_TRUE(write().has_value());
@@ -114,7 +127,8 @@ TEST(JsonWriter, FieldWriters) {
     ASSERT_TRUE(write_u64_field(w, "u64", UINT64_MAX).has_value());
     ASSERT_TRUE(write_bool_field(w, "b", true).has_value());
     ASSERT_TRUE(write_target_range(w, "range", {1, 2.5}).has_value());
-    ASSERT_TRUE(write_metadata_field(w, "m", JsonValue(JsonValue::Object{{"x", JsonValue(JsonValue::Object{})}})).has_value());
+    ASSERT_TRUE(
+        write_metadata_field(w, "m", JsonValue(JsonValue::Object{{"x", JsonValue(JsonValue::Object{})}})).has_value());
     ASSERT_TRUE(write_json_value_field(w, "init", JsonValue(nullptr)).has_value());
     ASSERT_TRUE(w.end_object().has_value());
     EXPECT_EQ(out,

@@ -71,14 +71,22 @@ TEST(LessonRecord, Reading) {
         {"metadata string", lesson("[]", "{}", R"(, "metadata": "notes")"), ""},
         {"no signals", "{" + kHead + R"(, "steps": []})", "missing field `signals`"},
         {"no id and no title", R"({"domain": "d"})", "missing field `id`"},
-        {"unknown key before missing keys", R"({"version": 1})", "unknown field `version`, expected one of " + kLessonKeys},
-        {"order decides", R"({"zeta": 1, "id": 5})", "unknown field `zeta`, expected one of " + kLessonKeys,
+        {"unknown key before missing keys",
+         R"({"version": 1})",
+         "unknown field `version`, expected one of " + kLessonKeys},
+        {"order decides",
+         R"({"zeta": 1, "id": 5})",
+         "unknown field `zeta`, expected one of " + kLessonKeys,
          "invalid type: integer `5`, expected a string"},
         {"escaped key", R"({"\u0069d": "l", )" + kHead.substr(10) + R"(, "steps": [], "signals": {}})", ""},
         {"upper-case key", R"({"ID": "l"})", "unknown field `ID`, expected one of " + kLessonKeys},
         {"key with a blank", R"({"id ": "l"})", "unknown field `id `, expected one of " + kLessonKeys},
-        {"seconds zero", R"({"estimated_seconds": 0, "id": "l", "schema_version": [1, 0], "title": "t", "domain": "d", "objective_id": "o", "steps": [], "signals": {}})", ""},
-        {"seconds max", R"({"estimated_seconds": 4294967295, "id": "l", "schema_version": [1, 0], "title": "t", "domain": "d", "objective_id": "o", "steps": [], "signals": {}})", ""},
+        {"seconds zero",
+         R"({"estimated_seconds": 0, "id": "l", "schema_version": [1, 0], "title": "t", "domain": "d", "objective_id": "o", "steps": [], "signals": {}})",
+         ""},
+        {"seconds max",
+         R"({"estimated_seconds": 4294967295, "id": "l", "schema_version": [1, 0], "title": "t", "domain": "d", "objective_id": "o", "steps": [], "signals": {}})",
+         ""},
         {"seconds over", R"({"estimated_seconds": 4294967296})", "invalid value: integer `4294967296`, expected u32"},
         {"seconds negative", R"({"estimated_seconds": -1})", "invalid value: integer `-1`, expected u32"},
         {"seconds float", R"({"estimated_seconds": 300.0})", "invalid type: floating point `300.0`, expected u32"},
@@ -90,21 +98,31 @@ TEST(LessonRecord, Reading) {
         {"signals not a map", R"({"signals": []})", "invalid type: sequence, expected a map"},
         {"step not a record", lesson("[5]"), "invalid type: integer `5`, expected struct Step"},
         {"signal not a record", lesson("[]", R"({"a": 5})"), "invalid type: integer `5`, expected struct Signal"},
-        {"version array too long", R"({"schema_version": [1, 2, 3]})", "trailing characters",
+        {"version array too long",
+         R"({"schema_version": [1, 2, 3]})",
+         "trailing characters",
          "invalid length 3, expected fewer elements in array"},
-        {"version array", R"({"schema_version": [1, 2], "id": "l", "title": "t", "domain": "d", "objective_id": "o", "estimated_seconds": 1, "steps": [], "signals": {}})", ""},
+        {"version array",
+         R"({"schema_version": [1, 2], "id": "l", "title": "t", "domain": "d", "objective_id": "o", "estimated_seconds": 1, "steps": [], "signals": {}})",
+         ""},
         {"version short", R"({"schema_version": [1]})", "invalid length 1, expected struct Version with 2 elements"},
         {"array of eight", R"(["l", [1, 0], "t", "d", "o", 60, [], {}])", ""},
         {"array of nine", R"(["l", [1, 0], "t", "d", "o", 60, [], {}, {"k": 1}])", ""},
-        {"array of seven", R"(["l", [1, 0], "t", "d", "o", 60, []])",
+        {"array of seven",
+         R"(["l", [1, 0], "t", "d", "o", 60, []])",
          "invalid length 7, expected struct Lesson with 9 elements"},
-        {"array of ten", R"(["l", [1, 0], "t", "d", "o", 60, [], {}, null, 1])", "trailing characters",
+        {"array of ten",
+         R"(["l", [1, 0], "t", "d", "o", 60, [], {}, null, 1])",
+         "trailing characters",
          "invalid length 10, expected fewer elements in array"},
-        {"bad block in the middle", lesson(R"([{"id": "s", "blocks": [)" + kTextBlock + R"(, {"type": "txt"}, )" + kTextBlock + "]}]"),
+        {"bad block in the middle",
+         lesson(R"([{"id": "s", "blocks": [)" + kTextBlock + R"(, {"type": "txt"}, )" + kTextBlock + "]}]"),
          "unknown variant `txt`, expected one of `text`, `multiple_choice`, `numeric_input`, `math_display`, "
          "`math_input`, `flashcard`, `fill_in_blank`, `drag_order`, `slider_explore`, `reveal_ladder`, `match_pairs`"},
-        {"metadata twice, first null", lesson("[]", "{}", R"(, "metadata": null, "metadata": 1)"),
-         "duplicate field `metadata`", ""},
+        {"metadata twice, first null",
+         lesson("[]", "{}", R"(, "metadata": null, "metadata": 1)"),
+         "duplicate field `metadata`",
+         ""},
     });
 }
 
@@ -114,19 +132,28 @@ TEST(SignalRecord, Reading) {
         {"init not of its type", lesson("[]", R"({"s": {"type": "number", "init": "abc"}})"), ""},
         {"no init", lesson("[]", R"({"s": {"type": "number"}})"), "missing field `init`"},
         {"empty", lesson("[]", R"({"s": {}})"), "missing field `type`"},
-        {"capital type", lesson("[]", R"({"s": {"type": "Number", "init": 0}})"),
+        {"capital type",
+         lesson("[]", R"({"s": {"type": "Number", "init": 0}})"),
          "unknown variant `Number`, expected one of `number`, `string`, `boolean`, `object`"},
         {"type as object", lesson("[]", R"({"s": {"type": {"boolean": null}, "init": false}})"), ""},
-        {"name key", lesson("[]", R"({"s": {"type": "number", "init": 0, "name": "s"}})"),
+        {"name key",
+         lesson("[]", R"({"s": {"type": "number", "init": 0, "name": "s"}})"),
          "unknown field `name`, expected `type` or `init`"},
         {"array", lesson("[]", R"({"s": ["string", "x"]})"), ""},
-        {"short array", lesson("[]", R"({"s": ["string"]})"), "invalid length 1, expected struct Signal with 2 elements"},
-        {"two invalid signals", lesson("[]", R"({"b": {"type": "B", "init": 0}, "a": {"type": "A", "init": 0}})"),
+        {"short array",
+         lesson("[]", R"({"s": ["string"]})"),
+         "invalid length 1, expected struct Signal with 2 elements"},
+        {"two invalid signals",
+         lesson("[]", R"({"b": {"type": "B", "init": 0}, "a": {"type": "A", "init": 0}})"),
          "unknown variant `B`, expected one of `number`, `string`, `boolean`, `object`",
          "unknown variant `A`, expected one of `number`, `string`, `boolean`, `object`"},
-        {"repeated name, first invalid", lesson("[]", R"({"x": {"type": "X", "init": 0}, "x": {"type": "string", "init": ""}})"),
-         "unknown variant `X`, expected one of `number`, `string`, `boolean`, `object`", ""},
-        {"repeated name", lesson("[]", R"({"x": {"type": "number", "init": 0}, "x": {"type": "string", "init": ""}})"), ""},
+        {"repeated name, first invalid",
+         lesson("[]", R"({"x": {"type": "X", "init": 0}, "x": {"type": "string", "init": ""}})"),
+         "unknown variant `X`, expected one of `number`, `string`, `boolean`, `object`",
+         ""},
+        {"repeated name",
+         lesson("[]", R"({"x": {"type": "number", "init": 0}, "x": {"type": "string", "init": ""}})"),
+         ""},
     });
 }
 
@@ -135,32 +162,51 @@ TEST(StepRecord, Reading) {
     run({
         {"minimal", lesson_with_step(R"({"id": "s1", "blocks": []})"), ""},
         {"advance on object", lesson_with_step(R"({"id": "s1", "blocks": [], "advance_on": {"auto": null}})"), ""},
-        {"advance on capital", lesson_with_step(R"({"id": "s1", "blocks": [], "advance_on": "Submit"})"),
+        {"advance on capital",
+         lesson_with_step(R"({"id": "s1", "blocks": [], "advance_on": "Submit"})"),
          "unknown variant `Submit`, expected one of `submit`, `auto`, `manual`"},
-        {"advance on number", lesson_with_step(R"({"id": "s1", "blocks": [], "advance_on": 1})"), "expected value",
+        {"advance on number",
+         lesson_with_step(R"({"id": "s1", "blocks": [], "advance_on": 1})"),
+         "expected value",
          "invalid type: integer `1`, expected string or map"},
-        {"advance on empty object", lesson_with_step(R"({"id": "s1", "blocks": [], "advance_on": {}})"), "expected value",
+        {"advance on empty object",
+         lesson_with_step(R"({"id": "s1", "blocks": [], "advance_on": {}})"),
+         "expected value",
          "invalid value: map, expected map with a single key"},
-        {"advance on two entries", lesson_with_step(R"({"id": "s1", "blocks": [], "advance_on": {"auto": null, "manual": null}})"),
-         "expected value", "invalid value: map, expected map with a single key"},
-        {"advance on unit not null", lesson_with_step(R"({"id": "s1", "blocks": [], "advance_on": {"auto": 1}})"),
+        {"advance on two entries",
+         lesson_with_step(R"({"id": "s1", "blocks": [], "advance_on": {"auto": null, "manual": null}})"),
+         "expected value",
+         "invalid value: map, expected map with a single key"},
+        {"advance on unit not null",
+         lesson_with_step(R"({"id": "s1", "blocks": [], "advance_on": {"auto": 1}})"),
          "invalid type: integer `1`, expected unit"},
-        {"advance on unit empty object", lesson_with_step(R"({"id": "s1", "blocks": [], "advance_on": {"auto": {}}})"),
+        {"advance on unit empty object",
+         lesson_with_step(R"({"id": "s1", "blocks": [], "advance_on": {"auto": {}}})"),
          "invalid type: map, expected unit"},
-        {"title twice, first null", lesson_with_step(R"({"id": "s1", "title": null, "title": "T", "blocks": []})"),
-         "duplicate field `title`", ""},
-        {"title not a string", lesson_with_step(R"({"id": "s1", "title": 1, "blocks": []})"),
+        {"title twice, first null",
+         lesson_with_step(R"({"id": "s1", "title": null, "title": "T", "blocks": []})"),
+         "duplicate field `title`",
+         ""},
+        {"title not a string",
+         lesson_with_step(R"({"id": "s1", "title": 1, "blocks": []})"),
          "invalid type: integer `1`, expected a string"},
-        {"blocks not a list", lesson_with_step(R"({"id": "s1", "blocks": null})"), "invalid type: null, expected a sequence"},
+        {"blocks not a list",
+         lesson_with_step(R"({"id": "s1", "blocks": null})"),
+         "invalid type: null, expected a sequence"},
         {"no blocks", lesson_with_step(R"({"id": "s1"})"), "missing field `blocks`"},
-        {"unknown variant beats later key", lesson_with_step(R"({"advance_on": "x", "zzz": 1})"),
+        {"unknown variant beats later key",
+         lesson_with_step(R"({"advance_on": "x", "zzz": 1})"),
          "unknown variant `x`, expected one of `submit`, `auto`, `manual`"},
-        {"unknown key by path order", lesson_with_step(R"({"advance_on": "x", "aaa": 1})"),
-         "unknown variant `x`, expected one of `submit`, `auto`, `manual`", "unknown field `aaa`, expected " + step_keys},
+        {"unknown key by path order",
+         lesson_with_step(R"({"advance_on": "x", "aaa": 1})"),
+         "unknown variant `x`, expected one of `submit`, `auto`, `manual`",
+         "unknown field `aaa`, expected " + step_keys},
         {"array of one", lesson_with_step(R"(["s1"])"), "invalid length 2, expected struct Step with 5 elements"},
         {"empty array", lesson_with_step("[]"), "invalid length 0, expected struct Step with 5 elements"},
         {"array of three", lesson_with_step(R"(["s1", null, []])"), ""},
-        {"array of six", lesson_with_step(R"(["s1", null, [], null, null, 1])"), "trailing characters",
+        {"array of six",
+         lesson_with_step(R"(["s1", null, [], null, null, 1])"),
+         "trailing characters",
          "invalid length 6, expected fewer elements in array"},
     });
 }
@@ -172,54 +218,84 @@ TEST(ConceptRecords, Reading) {
         {"default threshold", lesson_with_concept(concept_with(kRule, "[" + kRotation + "]")), ""},
         {"threshold zero", lesson_with_concept(concept_with(kRule, "[]", R"(, "mastery_threshold": 0)")), ""},
         {"threshold max", lesson_with_concept(concept_with(kRule, "[]", R"(, "mastery_threshold": 255)")), ""},
-        {"threshold over", lesson_with_concept(concept_with(kRule, "[]", R"(, "mastery_threshold": 256)")),
+        {"threshold over",
+         lesson_with_concept(concept_with(kRule, "[]", R"(, "mastery_threshold": 256)")),
          "invalid value: integer `256`, expected u8"},
-        {"threshold negative", lesson_with_concept(concept_with(kRule, "[]", R"(, "mastery_threshold": -1)")),
+        {"threshold negative",
+         lesson_with_concept(concept_with(kRule, "[]", R"(, "mastery_threshold": -1)")),
          "invalid value: integer `-1`, expected u8"},
-        {"threshold float", lesson_with_concept(concept_with(kRule, "[]", R"(, "mastery_threshold": 2.0)")),
+        {"threshold float",
+         lesson_with_concept(concept_with(kRule, "[]", R"(, "mastery_threshold": 2.0)")),
          "invalid type: floating point `2.0`, expected u8"},
-        {"threshold null", lesson_with_concept(concept_with(kRule, "[]", R"(, "mastery_threshold": null)")),
+        {"threshold null",
+         lesson_with_concept(concept_with(kRule, "[]", R"(, "mastery_threshold": null)")),
          "invalid type: null, expected u8"},
         {"concept null", lesson_with_concept("null"), ""},
         {"concept not a record", lesson_with_concept("1"), "invalid type: integer `1`, expected struct Concept"},
         {"concept array of four", lesson_with_concept(R"(["c", "n", )" + kRule + ", []]"), ""},
-        {"concept array of three", lesson_with_concept(R"(["c", "n", )" + kRule + "]"),
+        {"concept array of three",
+         lesson_with_concept(R"(["c", "n", )" + kRule + "]"),
          "invalid length 3, expected struct Concept with 5 elements"},
-        {"concept array of six", lesson_with_concept(R"(["c", "n", )" + kRule + ", [], 1, 2]"), "trailing characters",
+        {"concept array of six",
+         lesson_with_concept(R"(["c", "n", )" + kRule + ", [], 1, 2]"),
+         "trailing characters",
          "invalid length 6, expected fewer elements in array"},
         {"concept without id and name", lesson_with_concept(R"({"rotation_pool": []})"), "missing field `id`"},
         {"concept unknown key", lesson_with_concept(R"({"pool": []})"), "unknown field `pool`, expected " + c_keys},
         {"pool not a list", lesson_with_concept(concept_with(kRule, "{}")), "invalid type: map, expected a sequence"},
         {"order decides",
-         lesson_with_concept(R"({"rule_explanation": {"concept_id": "c", "rule_statement": "s", "pattern_examples": []}, "mastery_threshold": 256})"),
-         "missing field `id`", "invalid value: integer `256`, expected u8"},
-        {"rule block form null", lesson_with_rule(R"({"id": "r", "concept_id": "c", "rule_statement": "s", "pattern_examples": [], "block_form": null})"), ""},
-        {"rule block form", lesson_with_rule(R"({"id": "r", "concept_id": "c", "rule_statement": "s", "pattern_examples": [], "block_form": )" + kTextBlock + "}"), ""},
+         lesson_with_concept(
+             R"({"rule_explanation": {"concept_id": "c", "rule_statement": "s", "pattern_examples": []}, "mastery_threshold": 256})"),
+         "missing field `id`",
+         "invalid value: integer `256`, expected u8"},
+        {"rule block form null",
+         lesson_with_rule(
+             R"({"id": "r", "concept_id": "c", "rule_statement": "s", "pattern_examples": [], "block_form": null})"),
+         ""},
+        {"rule block form",
+         lesson_with_rule(
+             R"({"id": "r", "concept_id": "c", "rule_statement": "s", "pattern_examples": [], "block_form": )" +
+             kTextBlock + "}"),
+         ""},
         {"rule block form twice, first null",
-         lesson_with_rule(R"({"id": "r", "concept_id": "c", "rule_statement": "s", "pattern_examples": [], "block_form": null, "block_form": null})"),
-         "duplicate field `block_form`", ""},
-        {"rule examples not a list", lesson_with_rule(R"({"id": "r", "concept_id": "c", "rule_statement": "s", "pattern_examples": "a"})"),
+         lesson_with_rule(
+             R"({"id": "r", "concept_id": "c", "rule_statement": "s", "pattern_examples": [], "block_form": null, "block_form": null})"),
+         "duplicate field `block_form`",
+         ""},
+        {"rule examples not a list",
+         lesson_with_rule(R"({"id": "r", "concept_id": "c", "rule_statement": "s", "pattern_examples": "a"})"),
          "invalid type: string \"a\", expected a sequence"},
         {"rule missing", lesson_with_rule(R"({"id": "r", "concept_id": "c"})"), "missing field `rule_statement`"},
-        {"rule unknown", lesson_with_rule(R"({"rule": "r"})"),
+        {"rule unknown",
+         lesson_with_rule(R"({"rule": "r"})"),
          "unknown field `rule`, expected one of `id`, `concept_id`, `rule_statement`, `pattern_examples`, `block_form`"},
         {"rule array of four", lesson_with_rule(R"(["r", "c", "s", []])"), ""},
-        {"rule array of three", lesson_with_rule(R"(["r", "c", "s"])"),
+        {"rule array of three",
+         lesson_with_rule(R"(["r", "c", "s"])"),
          "invalid length 3, expected struct RuleExplanation with 5 elements"},
         {"rule bad block form", lesson_with_rule(R"(["r", "c", "s", [], {"type": "text"}])"), "missing field `id`"},
-        {"rotation without block and form", lesson_with_rotation(R"({"id": "q", "concept_id": "c", "difficulty_variant": "advanced"})"),
+        {"rotation without block and form",
+         lesson_with_rotation(R"({"id": "q", "concept_id": "c", "difficulty_variant": "advanced"})"),
          "missing field `question_block`"},
-        {"rotation null block", lesson_with_rotation(R"({"question_block": null})"),
+        {"rotation null block",
+         lesson_with_rotation(R"({"question_block": null})"),
          "invalid type: null, expected internally tagged enum Block"},
-        {"difficulty capital", lesson_with_rotation(R"({"difficulty_variant": "Beginner"})"),
+        {"difficulty capital",
+         lesson_with_rotation(R"({"difficulty_variant": "Beginner"})"),
          "unknown variant `Beginner`, expected one of `beginner`, `intermediate`, `advanced`"},
-        {"difficulty object", lesson_with_rotation(R"({"id": "q", "concept_id": "c", "question_block": )" + kTextBlock +
-                                                   R"(, "difficulty_variant": {"advanced": null}, "surface_form": "f"})"), ""},
-        {"rotation unknown key", lesson_with_rotation(R"({"level": 1})"), "unknown field `level`, expected " + rot_keys},
-        {"rotation array of four", lesson_with_rotation(R"(["q", "c", )" + kTextBlock + R"(, "beginner"])"),
+        {"difficulty object",
+         lesson_with_rotation(R"({"id": "q", "concept_id": "c", "question_block": )" + kTextBlock +
+                              R"(, "difficulty_variant": {"advanced": null}, "surface_form": "f"})"),
+         ""},
+        {"rotation unknown key",
+         lesson_with_rotation(R"({"level": 1})"),
+         "unknown field `level`, expected " + rot_keys},
+        {"rotation array of four",
+         lesson_with_rotation(R"(["q", "c", )" + kTextBlock + R"(, "beginner"])"),
          "invalid length 4, expected struct Rotation with 5 elements"},
         {"rotation array", lesson_with_rotation(R"(["q", "c", )" + kTextBlock + R"(, "intermediate", "f"])"), ""},
-        {"question block payload error", lesson_with_rotation(R"({"question_block": {"type": "text", "content": 1}})"),
+        {"question block payload error",
+         lesson_with_rotation(R"({"question_block": {"type": "text", "content": 1}})"),
          "invalid type: integer `1`, expected a string"},
     });
 }
@@ -238,9 +314,10 @@ TEST(ConceptRecords, ValuesRead) {
 }
 
 TEST(LessonRecord, ValuesRead) {
-    auto l = read_lesson_text(lesson(R"([{"id": "s", "blocks": [], "advance_on": {"manual": null}}])",
-                                     R"({"b": {"type": "number", "init": 1}, "a": {"type": "object", "init": {"z": -1, "a": 1.5}}, "B": ["boolean", true]})",
-                                     R"(, "metadata": {})"));
+    auto l = read_lesson_text(lesson(
+        R"([{"id": "s", "blocks": [], "advance_on": {"manual": null}}])",
+        R"({"b": {"type": "number", "init": 1}, "a": {"type": "object", "init": {"z": -1, "a": 1.5}}, "B": ["boolean", true]})",
+        R"(, "metadata": {})"));
     ASSERT_TRUE(l) << l.error().text();
     EXPECT_EQ(l->steps[0].advance_on, AdvanceOn::Manual);
     EXPECT_EQ(l->metadata, JsonValue(JsonValue::Object{}));
@@ -254,7 +331,8 @@ TEST(LessonRecord, ValuesRead) {
     ASSERT_TRUE(nulled);
     EXPECT_FALSE(nulled->metadata.has_value());
 
-    auto repeated = read_lesson_text(lesson("[]", R"({"x": {"type": "number", "init": 0}, "x": {"type": "string", "init": ""}})"));
+    auto repeated =
+        read_lesson_text(lesson("[]", R"({"x": {"type": "number", "init": 0}, "x": {"type": "string", "init": ""}})"));
     ASSERT_TRUE(repeated);
     EXPECT_EQ(repeated->signals.at("x").type, SignalType::String);
 }
@@ -266,7 +344,16 @@ TEST(KeyMatchers, PositionsInDeclarationOrderAndTheUnknownFieldMessage) {
         std::vector<std::string_view> keys;
     };
     const std::vector<M> matchers = {
-        {match_lesson_key, {"id", "schema_version", "title", "domain", "objective_id", "estimated_seconds", "steps", "signals", "metadata"}},
+        {match_lesson_key,
+         {"id",
+          "schema_version",
+          "title",
+          "domain",
+          "objective_id",
+          "estimated_seconds",
+          "steps",
+          "signals",
+          "metadata"}},
         {match_step_key, {"id", "title", "blocks", "advance_on", "concept"}},
         {match_concept_key, {"id", "name", "rule_explanation", "rotation_pool", "mastery_threshold"}},
         {match_rotation_key, {"id", "concept_id", "question_block", "difficulty_variant", "surface_form"}},
@@ -278,7 +365,8 @@ TEST(KeyMatchers, PositionsInDeclarationOrderAndTheUnknownFieldMessage) {
         {match_fill_in_blank_block_key, {"id", "version", "template", "answers", "explanation"}},
         {match_match_pairs_block_key, {"id", "version", "prompt", "pairs", "explanation"}},
         {match_reveal_ladder_block_key, {"id", "version", "prompt", "rungs"}},
-        {match_numeric_input_block_key, {"id", "version", "prompt", "expected", "tolerance", "units", "bind", "explanation"}},
+        {match_numeric_input_block_key,
+         {"id", "version", "prompt", "expected", "tolerance", "units", "bind", "explanation"}},
         {match_math_input_block_key, {"id", "version", "prompt", "expected", "grading", "bind", "explanation"}},
         {match_drag_order_block_key, {"id", "version", "prompt", "items", "correct_order", "explanation"}},
         {match_slider_explore_block_key, {"id", "version", "prompt", "min", "max", "step", "target_range"}},
@@ -370,54 +458,69 @@ TEST(LessonPositions, InAPrettyFile) {
     }
     {
         std::string t = replaced(pretty, "\"domain\"", "\"domian\"");
-        cases.push_back({"unknown field past the key", t,
-                         "unknown field `domian`, expected one of " + kLessonKeys, "\"domian\""});
+        cases.push_back(
+            {"unknown field past the key", t, "unknown field `domian`, expected one of " + kLessonKeys, "\"domian\""});
     }
     {
         std::string t = replaced(pretty, "\"title\": \"Phân số\",", "\"title\": \"Phân số\",\n  \"title\": \"x\",");
-        cases.push_back({"duplicate field past the key, bytes counted", t, "duplicate field `title`",
-                         "\"Phân số\",\n  \"title\""});
+        cases.push_back(
+            {"duplicate field past the key, bytes counted", t, "duplicate field `title`", "\"Phân số\",\n  \"title\""});
     }
     {
         std::string t = replaced(pretty, "\"estimated_seconds\": 60", "\"estimated_seconds\": -60");
-        cases.push_back({"wrong scalar at its last character", t, "invalid value: integer `-60`, expected u32",
+        cases.push_back({"wrong scalar at its last character",
+                         t,
+                         "invalid value: integer `-60`, expected u32",
                          "\"estimated_seconds\": -60"});
     }
     {
         std::string t = replaced(pretty, "\"content\": \"Xin chào\"", "\"contnt\": \"Xin chào\"");
-        cases.push_back({"payload error of a block that is not the last: start of the next element", t,
+        cases.push_back({"payload error of a block that is not the last: start of the next element",
+                         t,
                          "unknown field `contnt`, expected one of `id`, `version`, `content`",
                          "\"Xin chào\"\n        },\n        "});
     }
     {
         std::string t = replaced(pretty, "\"latex\": \"x^2\"", "\"latex\": 2");
-        cases.push_back({"payload error of the last block: the closing bracket of the list", t,
-                         "invalid type: integer `2`, expected a string", "\"latex\": 2\n        }\n      ]"});
+        cases.push_back({"payload error of the last block: the closing bracket of the list",
+                         t,
+                         "invalid type: integer `2`, expected a string",
+                         "\"latex\": 2\n        }\n      ]"});
     }
     {
         std::string t = replaced(pretty, "\"content\": \"x\"", "\"content\": 7");
-        cases.push_back({"question block payload error: just past the block", t,
-                         "invalid type: integer `7`, expected a string", "\"content\": 7\n            }"});
+        cases.push_back({"question block payload error: just past the block",
+                         t,
+                         "invalid type: integer `7`, expected a string",
+                         "\"content\": 7\n            }"});
     }
     {
         std::string t = replaced(pretty, "\"back\": \"b\"", "\"back\": false");
-        cases.push_back({"block form payload error: the closing bracket of the rule", t,
-                         "invalid type: boolean `false`, expected a string", "\"back\": false\n          }\n        }"});
+        cases.push_back({"block form payload error: the closing bracket of the rule",
+                         t,
+                         "invalid type: boolean `false`, expected a string",
+                         "\"back\": false\n          }\n        }"});
     }
     {
         std::string t = replaced(pretty, "\"content\": \"x\"", "\"content\": \"x\",\n \"type\": \"text\"");
-        cases.push_back({"tag repeated in a question block: just past the second key", t, "duplicate field `type`",
+        cases.push_back({"tag repeated in a question block: just past the second key",
+                         t,
+                         "duplicate field `type`",
                          "\"content\": \"x\",\n \"type\""});
     }
     {
         std::string t = replaced(pretty, "\"back\": \"b\"", "\"back\": \"b\",\n \"front\": \"c\"");
-        cases.push_back({"key repeated in a block form: the closing bracket of the rule", t, "duplicate field `front`",
+        cases.push_back({"key repeated in a block form: the closing bracket of the rule",
+                         t,
+                         "duplicate field `front`",
                          "\"front\": \"c\"\n          }\n        }"});
     }
     {
         std::string t = replaced(pretty, "\"difficulty_variant\": \"beginner\"", "\"difficulty_variant\": \"hard\"");
-        cases.push_back({"unknown variant past the name", t,
-                         "unknown variant `hard`, expected one of `beginner`, `intermediate`, `advanced`", "\"hard\""});
+        cases.push_back({"unknown variant past the name",
+                         t,
+                         "unknown variant `hard`, expected one of `beginner`, `intermediate`, `advanced`",
+                         "\"hard\""});
     }
     for (const P& p : cases) {
         SCOPED_TRACE(p.name);

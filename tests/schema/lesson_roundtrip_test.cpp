@@ -48,8 +48,11 @@ Lesson rich_lesson() {
     c.name = "Cộng phân số";
     c.rule_explanation = {"r1", "c1", "Quy đồng", {"1/2 + 1/3"}, Block(FlashcardBlock{"f", {1, 0}, "a", "b"})};
     for (std::size_t i = 0; i < all_kinds().size(); ++i)
-        c.rotation_pool.push_back(Rotation{"q" + std::to_string(i), "other", all_kinds()[i],
-                                           static_cast<DifficultyVariant>(i % 3), "dạng " + std::to_string(i)});
+        c.rotation_pool.push_back(Rotation{"q" + std::to_string(i),
+                                           "other",
+                                           all_kinds()[i],
+                                           static_cast<DifficultyVariant>(i % 3),
+                                           "dạng " + std::to_string(i)});
     c.mastery_threshold = 0;
     second.concept_ = c;
     Step third;
@@ -85,7 +88,8 @@ TEST(LessonRoundTrip, WrittenTextReadsBackEqualOnBothPaths) {
 TEST(LessonRoundTrip, ReadingWrittenInputGivesTheSameBytes) {
     // Keys out of order, array forms, enum objects, integers for floats,
     // nulls for optional fields: written once, the text is stable.
-    const std::string input = R"({"signals": {"b": ["string", "x"], "a": {"init": {"k": [1, {}]}, "type": {"object": null}}},
+    const std::string input =
+        R"({"signals": {"b": ["string", "x"], "a": {"init": {"k": [1, {}]}, "type": {"object": null}}},
       "steps": [["s", null, [["numeric_input", "n", [1, 0], "p", 3, null, null, "b", null],
                             {"content": "c", "type": "text", "version": {"minor": 2, "major": 1}, "id": "t"},
                             {"type": "math_input", "id": "m", "version": [1, 0], "prompt": "p", "expected": "x",
@@ -161,9 +165,10 @@ TEST(LessonWriter, EmptyListsMetadataAndSignalOrder) {
 }
 
 TEST(BlockWriter, TypeFirstOptionalFieldsOnlyWhenPresent) {
-    EXPECT_EQ(to_pretty_json(Block(NumericInputBlock{"n", {1, 0}, "p", 3.0, std::nullopt, std::nullopt, "b", std::nullopt})),
-              "{\n  \"type\": \"numeric_input\",\n  \"id\": \"n\",\n  \"version\": {\n    \"major\": 1,\n"
-              "    \"minor\": 0\n  },\n  \"prompt\": \"p\",\n  \"expected\": 3.0,\n  \"bind\": \"b\"\n}");
+    EXPECT_EQ(
+        to_pretty_json(Block(NumericInputBlock{"n", {1, 0}, "p", 3.0, std::nullopt, std::nullopt, "b", std::nullopt})),
+        "{\n  \"type\": \"numeric_input\",\n  \"id\": \"n\",\n  \"version\": {\n    \"major\": 1,\n"
+        "    \"minor\": 0\n  },\n  \"prompt\": \"p\",\n  \"expected\": 3.0,\n  \"bind\": \"b\"\n}");
     EXPECT_EQ(to_pretty_json(Block(SliderExploreBlock{"s", {1, 0}, "p", 0.0, 10.0, 1.0, {0.25, 0.75}})),
               "{\n  \"type\": \"slider_explore\",\n  \"id\": \"s\",\n  \"version\": {\n    \"major\": 1,\n"
               "    \"minor\": 0\n  },\n  \"prompt\": \"p\",\n  \"min\": 0.0,\n  \"max\": 10.0,\n  \"step\": 1.0,\n"
@@ -171,7 +176,8 @@ TEST(BlockWriter, TypeFirstOptionalFieldsOnlyWhenPresent) {
     std::string mc = to_pretty_json(Block(MultipleChoiceBlock{"q", {1, 0}, "p", {}, "a", ""}));
     EXPECT_NE(mc.find("\"choices\": [],"), std::string::npos);
     EXPECT_TRUE(mc.ends_with("\"explanation\": \"\"\n}"));
-    std::string grading = to_pretty_json(Block(MathInputBlock{"m", {1, 0}, "p", "x", {GradingMethod::Symbolic, std::nullopt}, "b", std::nullopt}));
+    std::string grading = to_pretty_json(
+        Block(MathInputBlock{"m", {1, 0}, "p", "x", {GradingMethod::Symbolic, std::nullopt}, "b", std::nullopt}));
     EXPECT_NE(grading.find("\"grading\": {\n    \"method\": \"symbolic\"\n  },"), std::string::npos);
 }
 
@@ -185,7 +191,8 @@ TEST(BlockWriter, BlockReadWithTypeLastIsWrittenWithTypeFirst) {
 
 TEST(BlockWriter, NonFiniteFloats) {
     // An optional tolerance that is not finite is written null and reads back as none.
-    Block math(MathInputBlock{"m", {1, 0}, "p", "x", {GradingMethod::Numeric, std::numeric_limits<double>::infinity()}, "b", std::nullopt});
+    Block math(MathInputBlock{
+        "m", {1, 0}, "p", "x", {GradingMethod::Numeric, std::numeric_limits<double>::infinity()}, "b", std::nullopt});
     auto back = read_block_text(to_pretty_json(math));
     ASSERT_TRUE(back) << back.error().text();
     EXPECT_EQ(back->get_if<MathInputBlock>()->grading.tolerance, std::nullopt);

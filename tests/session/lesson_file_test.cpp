@@ -19,9 +19,8 @@ const std::string kSession = R"({"lesson":)" + kLesson + R"(,"current_step_idx":
 const std::string kMastery =
     R"({"concept_id":"c1","attempts":[{"rotation_id":"a","correct":false,"timestamp_ms":0}],)"
     R"("rotations_used":["a"],"rule_revealed":true,"mastered":false,"time_spent_ms":5,"srs_box":3,"last_reviewed_ms":9})";
-const std::string kLearner =
-    R"({"lesson_id":"0190a1b2-c3d4-7e5f-8a9b-0c1d2e3f4a5b","cursor":2,"attempts":[],)"
-    R"("started_at":"2024-05-06T07:08:09Z","learner_state_version":"nerolith-v3.0"})";
+const std::string kLearner = R"({"lesson_id":"0190a1b2-c3d4-7e5f-8a9b-0c1d2e3f4a5b","cursor":2,"attempts":[],)"
+                             R"("started_at":"2024-05-06T07:08:09Z","learner_state_version":"nerolith-v3.0"})";
 const std::string kAttempt =
     R"({"block_id":"b1","submitted_at":"2024-05-06T07:08:09.250Z","correct":true,"is_first_attempt":true,)"
     R"("answer":"42","time_to_answer_ms":1500,"hint_count":2})";
@@ -35,12 +34,11 @@ struct FileParts {
 std::string file_text(const FileParts& p) {
     return R"({"schema_version":)" + p.schema_version + R"(,"lesson":)" + p.session + p.rest + "}";
 }
-std::string with_generation_state(const std::string& g) {
-    return file_text({.rest = R"(,"generation_state":)" + g});
-}
+std::string with_generation_state(const std::string& g) { return file_text({.rest = R"(,"generation_state":)" + g}); }
 std::string with_session(const std::string& s) { return file_text({.session = s}); }
 std::string with_mastery(const std::string& m) {
-    return with_session(R"({"lesson":)" + kLesson + R"(,"current_step_idx":0,"phase":"Answering","mastery":{"c1":)" + m + "}}");
+    return with_session(R"({"lesson":)" + kLesson + R"(,"current_step_idx":0,"phase":"Answering","mastery":{"c1":)" +
+                        m + "}}");
 }
 std::string with_learner(const std::string& l) {
     return file_text({.rest = R"(,"learner":)" + l + R"(,"generation_state":{"kind":"ready"})"});
@@ -72,9 +70,10 @@ TEST(LessonFile, NewFileIsWrittenInTheStoredLayout) {
     const std::string text = lesson_file_to_json(f);
     EXPECT_TRUE(text.starts_with("{\n  \"schema_version\": \"nerolith-v3.0\",\n  \"lesson\": {\n    \"lesson\": {\n"))
         << text;
-    EXPECT_TRUE(text.ends_with("\n    \"current_step_idx\": 0,\n    \"phase\": \"Answering\",\n    \"mastery\": {}\n  },\n"
-                               "  \"learner\": null,\n  \"default_open_as\": null,\n"
-                               "  \"generation_state\": {\n    \"kind\": \"ready\"\n  }\n}"))
+    EXPECT_TRUE(
+        text.ends_with("\n    \"current_step_idx\": 0,\n    \"phase\": \"Answering\",\n    \"mastery\": {}\n  },\n"
+                       "  \"learner\": null,\n  \"default_open_as\": null,\n"
+                       "  \"generation_state\": {\n    \"kind\": \"ready\"\n  }\n}"))
         << text;
 }
 
@@ -97,7 +96,8 @@ LessonFile rich_file() {
 }
 
 TEST(LessonFile, RoundTripsToAnEqualRecordAndTheSameBytes) {
-    for (LessonGenerationState g : {LessonGenerationState{GenerationReady{}}, LessonGenerationState{GenerationGenerating{~0ull}},
+    for (LessonGenerationState g : {LessonGenerationState{GenerationReady{}},
+                                    LessonGenerationState{GenerationGenerating{~0ull}},
                                     LessonGenerationState{GenerationErrored{"hết giờ \"timeout\""}}}) {
         LessonFile f = rich_file();
         f.generation_state = g;
@@ -171,7 +171,8 @@ TEST(LessonFile, ReadingRulesAndErrorTexts) {
         // Combining marks, invisible and control characters are escaped, other text is kept.
         {file_text({.schema_version = R"("nerolith-v3.0e\u0301\u0303 ư\u200b\u0000\r\n\u007f")"}),
          R"(unsupported schema_version: found "nerolith-v3.0e\u{301}\u{303} ư\u{200b}\0\r\n\u{7f}", supported ["nerolith-v3.0"])"},
-        {file_text({.schema_version = R"("\u0301")"}), R"(unsupported schema_version: found "\u{301}", supported ["nerolith-v3.0"])"},
+        {file_text({.schema_version = R"("\u0301")"}),
+         R"(unsupported schema_version: found "\u{301}", supported ["nerolith-v3.0"])"},
         {file_text({.schema_version = R"("nerolith-v2.0")", .rest = ""}), corrupt + "missing field `generation_state`"},
         {file_text({.schema_version = "3"}), corrupt + "invalid type: integer `3`, expected a string"},
         // The envelope.
@@ -183,7 +184,8 @@ TEST(LessonFile, ReadingRulesAndErrorTexts) {
         {R"({"generation_state":{"kind":"ready"}})", corrupt + "missing field `schema_version`"},
         {R"("x")", corrupt + R"(invalid type: string "x", expected struct LessonFile)"},
         {R"(["nerolith-v3.0",)" + kSession + R"(,null,"Author",{"kind":"ready"}])", "loaded"},
-        {R"(["nerolith-v3.0",)" + kSession + "]", corrupt + "invalid length 2, expected struct LessonFile with 5 elements"},
+        {R"(["nerolith-v3.0",)" + kSession + "]",
+         corrupt + "invalid length 2, expected struct LessonFile with 5 elements"},
         {R"(["nerolith-v3.0",)" + kSession + R"(,null,null,{"kind":"ready"},1])", corrupt + "trailing characters"},
         {file_text({}) + " \n\t\r\n", "loaded"},
         {file_text({}) + " x", corrupt + "trailing characters"},
@@ -195,9 +197,12 @@ TEST(LessonFile, ReadingRulesAndErrorTexts) {
         {file_text({.rest = R"(,"default_open_as":"author","generation_state":{"kind":"ready"})"}),
          corrupt + "unknown variant `author`, expected `Author` or `Learner`"},
         {file_text({.rest = R"(,"default_open_as":{"Learner":null},"generation_state":{"kind":"ready"})"}), "loaded"},
-        {file_text({.rest = R"(,"default_open_as":1,"generation_state":{"kind":"ready"})"}), corrupt + "expected value"},
-        {file_text({.rest = R"(,"default_open_as":true,"generation_state":{"kind":"ready"})"}), corrupt + "expected value"},
-        {file_text({.rest = R"(,"default_open_as":["Author"],"generation_state":{"kind":"ready"})"}), corrupt + "expected value"},
+        {file_text({.rest = R"(,"default_open_as":1,"generation_state":{"kind":"ready"})"}),
+         corrupt + "expected value"},
+        {file_text({.rest = R"(,"default_open_as":true,"generation_state":{"kind":"ready"})"}),
+         corrupt + "expected value"},
+        {file_text({.rest = R"(,"default_open_as":["Author"],"generation_state":{"kind":"ready"})"}),
+         corrupt + "expected value"},
         // generation_state.
         {with_generation_state(R"({"last_block_idx":4,"kind":"generating"})"), "loaded"},
         {with_generation_state(R"({"kind":"ready","reason":"x"})"), "loaded"},
@@ -207,12 +212,14 @@ TEST(LessonFile, ReadingRulesAndErrorTexts) {
         {with_generation_state(R"({"kind":"generating"})"), corrupt + "missing field `last_block_idx`"},
         {with_generation_state(R"({"reason":"a"})"), corrupt + "missing field `kind`"},
         {with_generation_state(R"({"kind":"ready","kind":"ready"})"), corrupt + "duplicate field `kind`"},
-        {with_generation_state(R"({"kind":"errored","reason":"a","reason":"b"})"), corrupt + "duplicate field `reason`"},
+        {with_generation_state(R"({"kind":"errored","reason":"a","reason":"b"})"),
+         corrupt + "duplicate field `reason`"},
         {with_generation_state(R"({"kind":"generating","last_block_idx":-1})"),
          corrupt + "invalid value: integer `-1`, expected u64"},
         {with_generation_state(R"("ready")"),
          corrupt + R"(invalid type: string "ready", expected internally tagged enum LessonGenerationState)"},
-        {with_generation_state("null"), corrupt + "invalid type: null, expected internally tagged enum LessonGenerationState"},
+        {with_generation_state("null"),
+         corrupt + "invalid type: null, expected internally tagged enum LessonGenerationState"},
         {with_generation_state(R"(["generating",7])"), "loaded"},
         {with_generation_state(R"(["ready"])"), "loaded"},
         {with_generation_state(R"(["generating"])"),
@@ -228,9 +235,11 @@ TEST(LessonFile, ReadingRulesAndErrorTexts) {
         {with_generation_state(R"(["errored"])"),
          corrupt + "invalid length 0, expected struct variant LessonGenerationState::Errored with 1 element"},
         // The session record.
-        {with_session(R"({"lesson":)" + kLesson + R"(,"phase":"Answering"})"), corrupt + "missing field `current_step_idx`"},
+        {with_session(R"({"lesson":)" + kLesson + R"(,"phase":"Answering"})"),
+         corrupt + "missing field `current_step_idx`"},
         {with_session(replace(kSession, R"("Answering")", R"("answering")")),
-         corrupt + "unknown variant `answering`, expected one of `Answering`, `AwaitingRuleAck`, `Rotating`, `Complete`"},
+         corrupt +
+             "unknown variant `answering`, expected one of `Answering`, `AwaitingRuleAck`, `Rotating`, `Complete`"},
         {with_session(replace(kSession, R"("Answering")", R"({"AwaitingRuleAck":null})")), "loaded"},
         {with_session(replace(kSession, R"("current_step_idx":0)", R"("current_step_idx":1.0)")),
          corrupt + "invalid type: floating point `1.0`, expected u64"},
@@ -254,13 +263,15 @@ TEST(LessonFile, ReadingRulesAndErrorTexts) {
         {with_mastery(replace(kMastery, R"("mastered":false)", R"("mastered":0)")),
          corrupt + "invalid type: integer `0`, expected a boolean"},
         {with_mastery(R"(["c1",[],[],false,false,0])"), "loaded"},
-        {with_mastery(R"(["c1",[],[],false,false])"), corrupt + "invalid length 5, expected struct Mastery with 8 elements"},
+        {with_mastery(R"(["c1",[],[],false,false])"),
+         corrupt + "invalid length 5, expected struct Mastery with 8 elements"},
         {with_mastery(R"(["c1",[["a",true]],[],false,false,0])"),
          corrupt + "invalid length 2, expected struct Attempt with 3 elements"},
         {with_mastery(R"("c1")"), corrupt + R"(invalid type: string "c1", expected struct Mastery)"},
         // The learner record.
         {with_learner(kLearner), "loaded"},
-        {with_learner(replace(kLearner, "0190a1b2-c3d4-7e5f-8a9b-0c1d2e3f4a5b", "0190A1B2C3D47E5F8A9B0C1D2E3F4A5B")), "loaded"},
+        {with_learner(replace(kLearner, "0190a1b2-c3d4-7e5f-8a9b-0c1d2e3f4a5b", "0190A1B2C3D47E5F8A9B0C1D2E3F4A5B")),
+         "loaded"},
         {with_learner(replace(kLearner, "0190a1b2-c3d4-7e5f-8a9b-0c1d2e3f4a5b", "0190a1b2")),
          corrupt + "UUID parsing failed: invalid length: expected length 32 for simple format, found 8"},
         {with_learner(replace(kLearner, R"("0190a1b2-c3d4-7e5f-8a9b-0c1d2e3f4a5b")", "5")),
@@ -272,14 +283,16 @@ TEST(LessonFile, ReadingRulesAndErrorTexts) {
         {with_learner(replace(kLearner, R"("2024-05-06T07:08:09Z")", "1714979289")),
          corrupt + "invalid type: integer `1714979289`, expected an RFC 3339 formatted date and time string"},
         {with_learner(replace(kLearner, R"("attempts":[])", R"("attempts":[)" + kAttempt + "]")), "loaded"},
-        {with_learner(replace(kLearner, R"("attempts":[])",
+        {with_learner(replace(kLearner,
+                              R"("attempts":[])",
                               R"("attempts":[)" + replace(kAttempt, R"("time_to_answer_ms":1500,)", "") + "]")),
          "loaded"},
-        {with_learner(replace(kLearner, R"("attempts":[])",
+        {with_learner(replace(kLearner,
+                              R"("attempts":[])",
                               R"("attempts":[)" + replace(kAttempt, R"("hint_count":2)", R"("hint_count":256)") + "]")),
          corrupt + "invalid value: integer `256`, expected u8"},
-        {with_learner(replace(kLearner, R"("attempts":[])",
-                              R"("attempts":[)" + replace(kAttempt, R"("answer":"42",)", "") + "]")),
+        {with_learner(replace(
+             kLearner, R"("attempts":[])", R"("attempts":[)" + replace(kAttempt, R"("answer":"42",)", "") + "]")),
          corrupt + "missing field `answer`"},
         {with_learner(replace(kLearner, R"("attempts":[])", R"("attempts":["a"])")),
          corrupt + R"(invalid type: string "a", expected struct Attempt)"},
@@ -297,24 +310,30 @@ TEST(LessonFile, ErrorsCarryTheirPosition) {
         {"", "file is corrupt: EOF while parsing a value at line 1 column 0"},
         {"\xEF\xBB\xBF{}", "file is corrupt: expected value at line 1 column 1"},
         {"{\n  \"schema_version\": \"nerolith-v3.0\"\n}", "file is corrupt: missing field `lesson` at line 3 column 1"},
-        {"{\n  \"schema_version\": 3\n}", "file is corrupt: invalid type: integer `3`, expected a string at line 2 column 21"},
-        {"{\n  \"lesson\": 1,\n  \"lesson\": 2\n}", "file is corrupt: invalid type: integer `1`, expected struct LessonSession at line 2 column 13"},
+        {"{\n  \"schema_version\": 3\n}",
+         "file is corrupt: invalid type: integer `3`, expected a string at line 2 column 21"},
+        {"{\n  \"lesson\": 1,\n  \"lesson\": 2\n}",
+         "file is corrupt: invalid type: integer `1`, expected struct LessonSession at line 2 column 13"},
         {file_text({}) + "\n x", "file is corrupt: trailing characters at line 2 column 2"},
         // The variant's own fields are checked once its object or array is
         // closed, so their errors stand where the enclosing record stands.
-        {replace(file_text({}), R"("generation_state":{"kind":"ready"}})", "\"generation_state\": {\n  \"kind\": \"errored\"\n}\n}"),
+        {replace(file_text({}),
+                 R"("generation_state":{"kind":"ready"}})",
+                 "\"generation_state\": {\n  \"kind\": \"errored\"\n}\n}"),
          "file is corrupt: missing field `reason` at line 4 column 1"},
         {replace(file_text({}), R"({"kind":"ready"}})", R"(["generating"] , "x":1})"),
          "file is corrupt: invalid length 0, expected struct variant LessonGenerationState::Generating with 1 element "
-         "at line 1 column " + std::to_string(file_text({}).size() - 2)},  // the blank before ","
+         "at line 1 column " +
+             std::to_string(file_text({}).size() - 2)},  // the blank before ","
     };
     for (const auto& c : cases) EXPECT_EQ(load_error(c.text), c.error) << c.text;
 }
 
 TEST(LessonFile, ReadValuesAreKept) {
-    auto f = parse_lesson_file(with_learner(
-        replace(replace(kLearner, R"("2024-05-06T07:08:09Z")", R"("2024-05-06T09:08:09+02:00")"),
-                R"("attempts":[])", R"("attempts":[)" + replace(kAttempt, R"("time_to_answer_ms":1500,)", "") + "]")));
+    auto f = parse_lesson_file(
+        with_learner(replace(replace(kLearner, R"("2024-05-06T07:08:09Z")", R"("2024-05-06T09:08:09+02:00")"),
+                             R"("attempts":[])",
+                             R"("attempts":[)" + replace(kAttempt, R"("time_to_answer_ms":1500,)", "") + "]")));
     ASSERT_TRUE(f) << to_string(f.error());
     EXPECT_EQ(f->learner->started_at, (UtcDateTime{1'714'979'289, 0}));
     EXPECT_EQ(f->learner->attempts.at(0).time_to_answer_ms, std::nullopt);
@@ -324,11 +343,13 @@ TEST(LessonFile, ReadValuesAreKept) {
     ASSERT_TRUE(g);
     EXPECT_EQ(g->generation_state, LessonGenerationState{GenerationGenerating{4}});
 
-    auto o = parse_lesson_file(file_text({.rest = R"(,"default_open_as":{"Learner":null},"generation_state":{"kind":"ready"})"}));
+    auto o = parse_lesson_file(
+        file_text({.rest = R"(,"default_open_as":{"Learner":null},"generation_state":{"kind":"ready"})"}));
     ASSERT_TRUE(o);
     EXPECT_EQ(o->default_open_as, OpenAs::Learner);
 
-    auto m = parse_lesson_file(with_mastery(replace(kMastery, R"(,"srs_box":3,"last_reviewed_ms":9)", R"(,"srs_box":0)")));
+    auto m =
+        parse_lesson_file(with_mastery(replace(kMastery, R"(,"srs_box":3,"last_reviewed_ms":9)", R"(,"srs_box":0)")));
     ASSERT_TRUE(m);
     EXPECT_EQ(m->lesson.mastery.at("c1").srs_box, 0);
     EXPECT_EQ(m->lesson.mastery.at("c1").last_reviewed_ms, 0u);
@@ -372,7 +393,9 @@ TEST(Slugify, Cases) {
         {"", ""},
         {"!@#$%^&*()", ""},
         {"ABC-def_GHI", "abc-def-ghi"},
-        {"a\xFF\xFE" "b", "a-b"},
+        {"a\xFF\xFE"
+         "b",
+         "a-b"},
     };
     for (const auto& c : cases) EXPECT_EQ(slugify(c.title), c.slug) << c.title;
 }

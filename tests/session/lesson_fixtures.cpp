@@ -56,8 +56,7 @@ Lesson lesson_of(std::vector<std::optional<Concept>> steps) {
 
 Lesson rich_lesson() {
     using D = DifficultyVariant;
-    Lesson l = lesson_of({concept_with("c1", {rotation("a", D::Beginner), rotation("b", D::Advanced)}),
-                          std::nullopt});
+    Lesson l = lesson_of({concept_with("c1", {rotation("a", D::Beginner), rotation("b", D::Advanced)}), std::nullopt});
     l.title = "Tiêu đề \"có\" \\ gạch\t\n\x01 /ế";
     l.steps[1].title = "Bước hai";
     l.steps[1].advance_on = AdvanceOn::Manual;
@@ -78,10 +77,13 @@ Lesson lesson_of_size(std::size_t bytes) {
         Step s;
         s.id = join("s", std::to_string(i));
         s.title = join("Bước ", std::to_string(i));
-        s.blocks.push_back(TextBlock{join("t", std::to_string(i)), Version{1, 0},
-                                     "Giải phương trình và giải thích từng bước của lời giải."});
-        s.concept_ = concept_with(c, {rotation(join(c, "a"), D::Beginner, c), rotation(join(c, "b"), D::Intermediate, c),
-                                      rotation(join(c, "c"), D::Advanced, c), rotation(join(c, "d"), D::Beginner, c)});
+        s.blocks.push_back(TextBlock{
+            join("t", std::to_string(i)), Version{1, 0}, "Giải phương trình và giải thích từng bước của lời giải."});
+        s.concept_ = concept_with(c,
+                                  {rotation(join(c, "a"), D::Beginner, c),
+                                   rotation(join(c, "b"), D::Intermediate, c),
+                                   rotation(join(c, "c"), D::Advanced, c),
+                                   rotation(join(c, "d"), D::Beginner, c)});
         l.steps.push_back(std::move(s));
     }
     return l;

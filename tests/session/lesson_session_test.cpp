@@ -39,15 +39,33 @@ std::string apply(LessonSession& s, const Op& op) {
     };
     auto done = [&](const std::expected<void, SessionError>& r) { result = r ? "ok" : debug_string(r.error()); };
     switch (op.kind) {
-    case Op::Wrong: outcome(submit_answer(s, false)); break;
-    case Op::Right: outcome(submit_answer(s, true)); break;
-    case Op::RightAt: outcome(submit_answer_at(s, true, op.arg)); break;
-    case Op::WrongAt: outcome(submit_answer_at(s, false, op.arg)); break;
-    case Op::Ack: done(acknowledge_rule(s)); break;
-    case Op::Rotate: done(rotate(s)); break;
-    case Op::SetPhase: s.phase = static_cast<Phase>(op.arg); break;
-    case Op::SetStep: s.current_step_idx = op.arg; break;
-    case Op::SetBox: s.mastery.begin()->second.srs_box = static_cast<std::uint8_t>(op.arg); break;
+    case Op::Wrong:
+        outcome(submit_answer(s, false));
+        break;
+    case Op::Right:
+        outcome(submit_answer(s, true));
+        break;
+    case Op::RightAt:
+        outcome(submit_answer_at(s, true, op.arg));
+        break;
+    case Op::WrongAt:
+        outcome(submit_answer_at(s, false, op.arg));
+        break;
+    case Op::Ack:
+        done(acknowledge_rule(s));
+        break;
+    case Op::Rotate:
+        done(rotate(s));
+        break;
+    case Op::SetPhase:
+        s.phase = static_cast<Phase>(op.arg);
+        break;
+    case Op::SetStep:
+        s.current_step_idx = op.arg;
+        break;
+    case Op::SetBox:
+        s.mastery.begin()->second.srs_box = static_cast<std::uint8_t>(op.arg);
+        break;
     }
     const Rotation* r = current_rotation(s);
     return result + " " + debug_string(s.phase) + " show=" + (r ? r->id : "-") + " | " + summary(s);
@@ -65,8 +83,8 @@ constexpr auto kRotating = static_cast<std::uint64_t>(Phase::Rotating);
 constexpr auto kComplete = static_cast<std::uint64_t>(Phase::Complete);
 
 std::vector<Scenario> scenarios() {
-    const Concept three = concept_with("c1", {rotation("a", D::Beginner), rotation("b", D::Intermediate),
-                                              rotation("c", D::Advanced)});
+    const Concept three =
+        concept_with("c1", {rotation("a", D::Beginner), rotation("b", D::Intermediate), rotation("c", D::Advanced)});
     return {
         {"wrong answers walk the rule cycle until the pool is used up",
          lesson_of({three}),
@@ -92,13 +110,17 @@ std::vector<Scenario> scenarios() {
          }},
         // A wrong answer that does not use up the pool leaves `mastered` as it was.
         {"the streak of correct answers chooses the difficulty",
-         lesson_of({concept_with("c1", {rotation("A", D::Beginner), rotation("B", D::Advanced),
-                                        rotation("C", D::Intermediate), rotation("D", D::Intermediate)})}),
+         lesson_of({concept_with("c1",
+                                 {rotation("A", D::Beginner),
+                                  rotation("B", D::Advanced),
+                                  rotation("C", D::Intermediate),
+                                  rotation("D", D::Intermediate)})}),
          {
              {{Op::SetStep, 0}, "- Answering show=A | "},
              {{Op::Right}, "Mastered Answering show=C | c1: att=A+ used=A rule=0 mastered=1 box=2 last=0; "},
              {{Op::Right}, "Mastered Answering show=B | c1: att=A+C+ used=AC rule=0 mastered=1 box=3 last=0; "},
-             {{Op::Wrong}, "ShowRule AwaitingRuleAck show=D | c1: att=A+C+B- used=ACB rule=0 mastered=1 box=1 last=0; "},
+             {{Op::Wrong},
+              "ShowRule AwaitingRuleAck show=D | c1: att=A+C+B- used=ACB rule=0 mastered=1 box=1 last=0; "},
              {{Op::Ack}, "ok Rotating show=D | c1: att=A+C+B- used=ACB rule=1 mastered=1 box=1 last=0; "},
              {{Op::Rotate}, "ok Answering show=D | c1: att=A+C+B- used=ACB rule=1 mastered=1 box=1 last=0; "},
          }},
@@ -108,19 +130,27 @@ std::vector<Scenario> scenarios() {
              {{Op::Wrong}, "ShowRule AwaitingRuleAck show=B | c1: att=A- used=A rule=0 mastered=0 box=1 last=0; "},
          }},
         {"Leitner boxes climb to 5, stay there and drop to 1",
-         lesson_of({concept_with("c1", {rotation("a", D::Beginner), rotation("b", D::Beginner), rotation("c", D::Beginner),
-                                        rotation("d", D::Beginner), rotation("e", D::Beginner), rotation("f", D::Beginner),
-                                        rotation("g", D::Beginner)})}),
+         lesson_of({concept_with("c1",
+                                 {rotation("a", D::Beginner),
+                                  rotation("b", D::Beginner),
+                                  rotation("c", D::Beginner),
+                                  rotation("d", D::Beginner),
+                                  rotation("e", D::Beginner),
+                                  rotation("f", D::Beginner),
+                                  rotation("g", D::Beginner)})}),
          {
              {{Op::Right}, "Mastered Answering show=b | c1: att=a+ used=a rule=0 mastered=1 box=2 last=0; "},
              {{Op::Right}, "Mastered Answering show=c | c1: att=a+b+ used=ab rule=0 mastered=1 box=3 last=0; "},
              {{Op::Right}, "Mastered Answering show=d | c1: att=a+b+c+ used=abc rule=0 mastered=1 box=4 last=0; "},
              {{Op::Right}, "Mastered Answering show=e | c1: att=a+b+c+d+ used=abcd rule=0 mastered=1 box=5 last=0; "},
-             {{Op::Right}, "Mastered Answering show=f | c1: att=a+b+c+d+e+ used=abcde rule=0 mastered=1 box=5 last=0; "},
-             {{Op::Wrong}, "ShowRule AwaitingRuleAck show=g | c1: att=a+b+c+d+e+f- used=abcdef rule=0 mastered=1 box=1 last=0; "},
+             {{Op::Right},
+              "Mastered Answering show=f | c1: att=a+b+c+d+e+ used=abcde rule=0 mastered=1 box=5 last=0; "},
+             {{Op::Wrong},
+              "ShowRule AwaitingRuleAck show=g | c1: att=a+b+c+d+e+f- used=abcdef rule=0 mastered=1 box=1 last=0; "},
          }},
         {"stored boxes 0 and 9 go to 2 and 5",
-         lesson_of({concept_with("c1", {rotation("a", D::Beginner), rotation("b", D::Beginner), rotation("c", D::Beginner)})}),
+         lesson_of({concept_with(
+             "c1", {rotation("a", D::Beginner), rotation("b", D::Beginner), rotation("c", D::Beginner)})}),
          {
              {{Op::Ack}, "IllegalTransition { from: Answering, attempted: \"acknowledge_rule\" } Answering show=a | "},
              {{Op::SetPhase, kAwaiting}, "- AwaitingRuleAck show=a | "},
@@ -167,13 +197,18 @@ std::vector<Scenario> scenarios() {
              {{Op::WrongAt, 5}, "MoveOn Answering show=- | "},
              {{Op::SetStep, 1}, "- Answering show=a | "},
              {{Op::RightAt, 1234}, "Mastered Answering show=b | c1: att=a+ used=a rule=0 mastered=1 box=2 last=1234; "},
-             {{Op::WrongAt, 1240}, "ShowRule AwaitingRuleAck show=c | c1: att=a+b- used=ab rule=0 mastered=1 box=1 last=1240; "},
+             {{Op::WrongAt, 1240},
+              "ShowRule AwaitingRuleAck show=c | c1: att=a+b- used=ab rule=0 mastered=1 box=1 last=1240; "},
              // A refused call sets no time either.
-             {{Op::RightAt, 9999}, "IllegalTransition { from: AwaitingRuleAck, attempted: \"submit_answer\" } AwaitingRuleAck show=c | c1: att=a+b- used=ab rule=0 mastered=1 box=1 last=1240; "},
-             {{Op::Rotate}, "IllegalTransition { from: AwaitingRuleAck, attempted: \"rotate\" } AwaitingRuleAck show=c | c1: att=a+b- used=ab rule=0 mastered=1 box=1 last=1240; "},
+             {{Op::RightAt, 9999},
+              "IllegalTransition { from: AwaitingRuleAck, attempted: \"submit_answer\" } AwaitingRuleAck show=c | c1: att=a+b- used=ab rule=0 mastered=1 box=1 last=1240; "},
+             {{Op::Rotate},
+              "IllegalTransition { from: AwaitingRuleAck, attempted: \"rotate\" } AwaitingRuleAck show=c | c1: att=a+b- used=ab rule=0 mastered=1 box=1 last=1240; "},
              {{Op::Ack}, "ok Rotating show=c | c1: att=a+b- used=ab rule=1 mastered=1 box=1 last=1240; "},
-             {{Op::Wrong}, "IllegalTransition { from: Rotating, attempted: \"submit_answer\" } Rotating show=c | c1: att=a+b- used=ab rule=1 mastered=1 box=1 last=1240; "},
-             {{Op::Ack}, "IllegalTransition { from: Rotating, attempted: \"acknowledge_rule\" } Rotating show=c | c1: att=a+b- used=ab rule=1 mastered=1 box=1 last=1240; "},
+             {{Op::Wrong},
+              "IllegalTransition { from: Rotating, attempted: \"submit_answer\" } Rotating show=c | c1: att=a+b- used=ab rule=1 mastered=1 box=1 last=1240; "},
+             {{Op::Ack},
+              "IllegalTransition { from: Rotating, attempted: \"acknowledge_rule\" } Rotating show=c | c1: att=a+b- used=ab rule=1 mastered=1 box=1 last=1240; "},
          }},
         {"Complete admits no operation",
          lesson_of({three}),
@@ -215,8 +250,11 @@ TEST(LessonSession, ScenariosStepByStep) {
 }
 
 TEST(LessonSession, PickRotationFollowsTheStreak) {
-    const Concept c = concept_with("c1", {rotation("A", D::Beginner), rotation("B", D::Advanced),
-                                          rotation("C", D::Intermediate), rotation("D", D::Intermediate)});
+    const Concept c = concept_with("c1",
+                                   {rotation("A", D::Beginner),
+                                    rotation("B", D::Advanced),
+                                    rotation("C", D::Intermediate),
+                                    rotation("D", D::Intermediate)});
     auto pick = [&](std::vector<bool> answers, std::vector<std::string> used) {
         Mastery m;
         for (bool a : answers) m.attempts.push_back({"x", a, 0});
@@ -239,12 +277,24 @@ TEST(LessonSession, PickRotationFollowsTheStreak) {
 }
 
 TEST(LessonSession, LeitnerRuleTable) {
-    struct Case { int before; bool correct; int after; } cases[] = {
-        {0, true, 2}, {1, true, 2}, {2, true, 3}, {3, true, 4}, {4, true, 5}, {5, true, 5}, {9, true, 5},
-        {255, true, 5}, {5, false, 1}, {0, false, 1}, {1, false, 1},
+    struct Case {
+        int before;
+        bool correct;
+        int after;
+    } cases[] = {
+        {0, true, 2},
+        {1, true, 2},
+        {2, true, 3},
+        {3, true, 4},
+        {4, true, 5},
+        {5, true, 5},
+        {9, true, 5},
+        {255, true, 5},
+        {5, false, 1},
+        {0, false, 1},
+        {1, false, 1},
     };
-    for (auto c : cases)
-        EXPECT_EQ(next_srs_box(static_cast<std::uint8_t>(c.before), c.correct), c.after) << c.before;
+    for (auto c : cases) EXPECT_EQ(next_srs_box(static_cast<std::uint8_t>(c.before), c.correct), c.after) << c.before;
 }
 
 TEST(LessonSession, SubmitAtStampsOnlyTheReviewTime) {
@@ -283,8 +333,7 @@ TEST(LessonSession, RandomSequencesKeepTheInvariants) {
             std::vector<Rotation> pool;
             int size = below(5);
             for (int k = 0; k < size; ++k)
-                pool.push_back(rotation(std::string(1, static_cast<char>('a' + below(4))),
-                                        static_cast<D>(below(3))));
+                pool.push_back(rotation(std::string(1, static_cast<char>('a' + below(4))), static_cast<D>(below(3))));
             // Two steps may share a concept id.
             steps.push_back(concept_with("c" + std::to_string(below(2)), std::move(pool)));
         }
@@ -293,17 +342,28 @@ TEST(LessonSession, RandomSequencesKeepTheInvariants) {
             LessonSession before = s;
             bool refused = false;
             switch (below(7)) {
-            case 0: refused = !submit_answer(s, below(2)); break;
-            case 1: refused = !submit_answer_at(s, below(2), static_cast<std::uint64_t>(i)); break;
-            case 2: refused = !acknowledge_rule(s); break;
-            case 3: case 4: refused = !rotate(s); break;
+            case 0:
+                refused = !submit_answer(s, below(2));
+                break;
+            case 1:
+                refused = !submit_answer_at(s, below(2), static_cast<std::uint64_t>(i));
+                break;
+            case 2:
+                refused = !acknowledge_rule(s);
+                break;
+            case 3:
+            case 4:
+                refused = !rotate(s);
+                break;
             case 5:  // the player's continue button
                 if (below(3) == 0) {
                     s.current_step_idx += 1;
                     s.phase = Phase::Answering;
                 }
                 break;
-            case 6: (void)current_rotation(s); break;
+            case 6:
+                (void)current_rotation(s);
+                break;
             }
             if (refused) {
                 ASSERT_EQ(s, before);

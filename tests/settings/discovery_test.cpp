@@ -15,8 +15,8 @@ namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using testing::TempDir;
 
-constexpr std::string_view kGood = "exit 0";       // answers the probe like 3.12+
-constexpr std::string_view kOld = "exit 1";        // like 3.11
+constexpr std::string_view kGood = "exit 0";  // answers the probe like 3.12+
+constexpr std::string_view kOld = "exit 1";   // like 3.11
 constexpr std::string_view kHang = "exec /bin/sleep 30";
 
 // A staged machine: nothing is looked up outside the fixture folder.
@@ -63,8 +63,7 @@ TEST(ResolvePython, SettingsThenPythonVariableUntested) {
     const Case cases[] = {
         {"settings trimmed, not checked", "  /no/such/python  ", "/env/python", "/no/such/python"},
         {"blank settings: PYTHON", " \t ", " /env/python\n", "/env/python"},
-        {"alias in settings: PYTHON", "C:\\Users\\u\\AppData\\Local\\Microsoft\\WINDOWSAPPS\\python.exe",
-         "py3", "py3"},
+        {"alias in settings: PYTHON", "C:\\Users\\u\\AppData\\Local\\Microsoft\\WINDOWSAPPS\\python.exe", "py3", "py3"},
         {"empty settings: PYTHON", "", "py3", "py3"},
         {"alias in PYTHON: last resort", std::nullopt, "/x/WindowsApps/python3", "python"},
         {"blank PYTHON: last resort", std::nullopt, "   ", "python"},
@@ -199,13 +198,18 @@ TEST(PythonIsUsable, TheProbeScriptAcceptsPython312AndLater) {
     const char* python = "/usr/bin/python3";
     if (!fs::exists(python)) GTEST_SKIP() << "no Python at " << python;
     const std::pair<const char*, int> cases[] = {
-        {"(2, 7, 18)", 1}, {"(3, 11, 9)", 1}, {"(3, 12, 0)", 0}, {"(3, 13, 1)", 0}, {"(4, 0, 0)", 0},
+        {"(2, 7, 18)", 1},
+        {"(3, 11, 9)", 1},
+        {"(3, 12, 0)", 0},
+        {"(3, 13, 1)", 0},
+        {"(4, 0, 0)", 0},
     };
     for (const auto& [version, code] : cases) {
         SCOPED_TRACE(version);
         ProcessSpec cmd;
         cmd.program = python;
-        cmd.args = {"-c", "import sys; sys.version_info = " + std::string(version) + "; exec(sys.argv[1])",
+        cmd.args = {"-c",
+                    "import sys; sys.version_info = " + std::string(version) + "; exec(sys.argv[1])",
                     std::string(kPythonProbeScript)};
         auto child = spawn_process(cmd);
         ASSERT_TRUE(child);
@@ -245,8 +249,7 @@ TEST(FindProjectRoot, VariableThenWalkingUp) {
         std::string seed = "r";
         for (int i = 0; i < levels; ++i) seed += "/d" + std::to_string(i);
         s.exe_dir = s.dir.mkdir(seed);
-        EXPECT_EQ(find_project_root(s.ctx()),
-                  levels == 9 ? std::optional<fs::path>(s.dir.path() / "r") : std::nullopt);
+        EXPECT_EQ(find_project_root(s.ctx()), levels == 9 ? std::optional<fs::path>(s.dir.path() / "r") : std::nullopt);
         s.cwd = s.dir.path() / "r" / "d0";
         EXPECT_EQ(find_project_root(s.ctx()), s.dir.path() / "r") << "still found from the working folder";
     }

@@ -29,7 +29,8 @@ TEST(LoadSettings, NonRegularFileGivesDefaultsAndVariables) {
         testing::TempDir home("tl-settings-home");
         const fs::path file = home.mkdir(".tessaloom") / "settings.json";
         c.make(file);
-        auto loaded = testing::run_unless_blocked([&] { return settings_file_text(load_settings_from(file, test_env)); });
+        auto loaded =
+            testing::run_unless_blocked([&] { return settings_file_text(load_settings_from(file, test_env)); });
         EXPECT_EQ(loaded, settings_file_text(expected)) << c.name;
     }
 }

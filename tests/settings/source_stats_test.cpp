@@ -29,8 +29,7 @@ const std::string FILE_WARNING = "⚠️ vượt quá 20 files — chỉ 20 file
 
 TEST(SummarizeSources, FolderThatDoesNotExist) {
     testing::TempDir dir("tl-sources");
-    EXPECT_EQ(summarize_sources((dir.path() / "missing").string()),
-              "0 files (.md/.txt/.pdf) · ~0 words");
+    EXPECT_EQ(summarize_sources((dir.path() / "missing").string()), "0 files (.md/.txt/.pdf) · ~0 words");
     EXPECT_EQ(scan_sources(""), SourceStats{});
 }
 
@@ -117,8 +116,7 @@ TEST(SummarizeSources, EveryPieceInOrder) {
                   " · gồm 3 PDF (words tính ở daemon) · ⚠️ ~9000 words vượt quá 4000 — nội dung "
                   "sẽ bị cắt");
     // Plain decimal digits, no separators.
-    EXPECT_EQ(summarize_source_stats({1234567, 0, 0}),
-              "1234567" + FILES + " · " + FILE_WARNING + " · ~0 words");
+    EXPECT_EQ(summarize_source_stats({1234567, 0, 0}), "1234567" + FILES + " · " + FILE_WARNING + " · ~0 words");
 }
 
 TEST(IsSourceFile, NamesAndExtensions) {
@@ -128,14 +126,26 @@ TEST(IsSourceFile, NamesAndExtensions) {
         bool source;
     };
     const Case cases[] = {
-        {"a.md", true},         {"b.MD", true},           {"c.Txt", true},
-        {"d.rSt", true},        {"e.PDF", true},          {"f.TEXT", true},
-        {"g.Markdown", true},   {"h.tar.md", true},       {"..md", true},
+        {"a.md", true},
+        {"b.MD", true},
+        {"c.Txt", true},
+        {"d.rSt", true},
+        {"e.PDF", true},
+        {"f.TEXT", true},
+        {"g.Markdown", true},
+        {"h.tar.md", true},
+        {"..md", true},
         // Full lower-casing maps the Kelvin sign to k.
         {"i.mar\u212Adown", true},
-        {"j.doc", false},       {"README", false},        {".md", false},
-        {"k.md.bak", false},    {"l.", false},            {"m.mdx", false},
-        {"n.t xt", false},      {"o.\xff\xfe", false},    {"p.pdf ", false},
+        {"j.doc", false},
+        {"README", false},
+        {".md", false},
+        {"k.md.bak", false},
+        {"l.", false},
+        {"m.mdx", false},
+        {"n.t xt", false},
+        {"o.\xff\xfe", false},
+        {"p.pdf ", false},
     };
     for (const auto& c : cases) {
         auto p = dir.write(c.name, "x");
@@ -155,7 +165,7 @@ TEST(ScanSources, OnlyDirectRegularEntriesCount) {
     fs::create_directory(dir.path() / "chapter.md");
     dir.write("sub/deep.md", words(50));
     auto target = dir.write("real.doc", "four five");
-    fs::create_symlink(target, dir.path() / "link.txt");           // followed: counts
+    fs::create_symlink(target, dir.path() / "link.txt");                // followed: counts
     fs::create_symlink(dir.path() / "gone", dir.path() / "broken.md");  // dangling: does not
     EXPECT_EQ(scan_sources(dir.path().string()), (SourceStats{2, 5, 0}));
     auto listed = collect_source_files(fs::directory_iterator(dir.path()));
@@ -166,7 +176,7 @@ TEST(ScanSources, UnreadableTextAddsAFileButNoWords) {
     testing::TempDir dir("tl-sources");
     dir.write("good.md", "alpha beta");
     dir.write("latin1.txt", "caf\xe9 au lait");  // not UTF-8
-    dir.write("cut.md", "broken \xe2\x82");       // ends inside a character
+    dir.write("cut.md", "broken \xe2\x82");      // ends inside a character
     EXPECT_EQ(scan_sources(dir.path().string()), (SourceStats{3, 2, 0}));
 }
 
@@ -207,8 +217,8 @@ TEST(CountWords, SplitsAtEveryUnicodeWhiteSpace) {
         {"thin\u2009space", 2},
         {"zero\u200Bwidth", 1},  // zero-width space is not White_Space
         {"tiếng Việt có dấu", 4},
-        {"\xC0\x80", std::nullopt},        // overlong
-        {"\xED\xA0\x80", std::nullopt},    // surrogate
+        {"\xC0\x80", std::nullopt},          // overlong
+        {"\xED\xA0\x80", std::nullopt},      // surrogate
         {"\xF4\x90\x80\x80", std::nullopt},  // above U+10FFFF
         {"\x80start", std::nullopt},
     };

@@ -40,17 +40,24 @@ Node Editor() {
     const Shape s = shape();
     std::vector<Node> rows;
     for (const auto& r : s.rows) {
-        rows.push_back(el("li", {id("row-" + r), cls(s.flag ? "on" : "off"), bool_attr("hidden", s.flag && r == "a"),
-                                 s.flag ? on_click([] {}) : attr("data-x", r)},
-                          {r}).key(r));
+        rows.push_back(el("li",
+                          {id("row-" + r),
+                           cls(s.flag ? "on" : "off"),
+                           bool_attr("hidden", s.flag && r == "a"),
+                           s.flag ? on_click([] {}) : attr("data-x", r)},
+                          {r})
+                           .key(r));
     }
-    return el("div", {id("editor")},
+    return el("div",
+              {id("editor")},
               {
                   el("style", {raw_html("p { color: red }")}),
                   el("ul", {id("rows")}, std::move(rows)),
-                  el("input", {id("name"), attr("type", "text"), value(name()),
-                               on_input([name](std::string v) { name.set(std::move(v)); })}),
-                  el("select", {id("pick"), value("two")},
+                  el("input", {id("name"), attr("type", "text"), value(name()), on_input([name](std::string v) {
+                                   name.set(std::move(v));
+                               })}),
+                  el("select",
+                     {id("pick"), value("two")},
                      {el("option", {attr("value", "one")}, {"one"}), el("option", {attr("value", "two")}, {"two"})}),
                   el("input", {id("r1"), attr("type", "radio"), attr("name", "g"), checked(true), on_change([] {})}),
                   el("input", {id("r2"), attr("type", "radio"), attr("name", "g"), checked(false), on_change([] {})}),

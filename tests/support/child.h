@@ -48,8 +48,7 @@ std::optional<std::string> run_in_child(Setup setup, Body body) {
     for (ssize_t n; (n = ::read(fds[0], buf, sizeof buf)) > 0;) text.append(buf, static_cast<std::size_t>(n));
     ::close(fds[0]);
     int status = 0;
-    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {}
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return std::nullopt;
     return text;
 }
@@ -63,8 +62,7 @@ std::optional<std::string> run_unprivileged(Body body) {
     return run_in_child(
         [] {
             if (::geteuid() != 0) return true;
-            return ::setgroups(0, nullptr) == 0 && ::setgid(kUnprivilegedId) == 0 &&
-                   ::setuid(kUnprivilegedId) == 0;
+            return ::setgroups(0, nullptr) == 0 && ::setgid(kUnprivilegedId) == 0 && ::setuid(kUnprivilegedId) == 0;
         },
         body);
 }

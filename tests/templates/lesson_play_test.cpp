@@ -47,8 +47,8 @@ TEST(BuiltinLessons, AnsweringAnyVariantRightMastersTheConcept) {
         for (std::size_t i = 0; i < lesson.steps.size(); ++i) {
             const Concept& c = *lesson.steps[i].concept_;
             for (std::size_t j = 0; j < c.rotation_pool.size(); ++j) {
-                const std::string where = std::string(t.id) + " step " + std::to_string(i + 1) +
-                                          " variant " + std::to_string(j + 1);
+                const std::string where =
+                    std::string(t.id) + " step " + std::to_string(i + 1) + " variant " + std::to_string(j + 1);
                 LessonSession s = new_lesson_session(lesson);
                 continue_to(s, i);
                 for (std::size_t k = 0; k < j; ++k) answer_wrong_and_move_on(s, where);

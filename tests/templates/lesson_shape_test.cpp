@@ -19,33 +19,45 @@ struct Shape {
     std::string_view lesson_id;
     std::string_view title;
     DifficultyVariant level;
-    std::vector<BlockKind> kinds;          // of the question variants, step by step
-    std::vector<std::size_t> examples;     // pattern examples, step by step
+    std::vector<BlockKind> kinds;       // of the question variants, step by step
+    std::vector<std::size_t> examples;  // pattern examples, step by step
 };
 
 const std::vector<Shape>& shapes() {
     static const std::vector<Shape> all = {
-        {"algebra-linear-equations", "lesson-652ecd3f",
-         "Understanding Linear Equations in One Variable", DifficultyVariant::Beginner,
+        {"algebra-linear-equations",
+         "lesson-652ecd3f",
+         "Understanding Linear Equations in One Variable",
+         DifficultyVariant::Beginner,
          {K::Flashcard, K::FillInBlank, K::FillInBlank, K::MultipleChoice, K::Flashcard},
          {3, 3, 3, 3, 3}},
-        {"physics-newtons-laws", "lesson-59f041f5", "Introduction to Newton's Laws of Motion",
+        {"physics-newtons-laws",
+         "lesson-59f041f5",
+         "Introduction to Newton's Laws of Motion",
          DifficultyVariant::Beginner,
          {K::Flashcard, K::SliderExplore, K::MatchPairs, K::MatchPairs},
          {3, 3, 3, 3}},
-        {"cs-recursion", "lesson-9c2bbf32", "Understanding Recursion in Programming",
+        {"cs-recursion",
+         "lesson-9c2bbf32",
+         "Understanding Recursion in Programming",
          DifficultyVariant::Intermediate,
          {K::MultipleChoice, K::MultipleChoice, K::MultipleChoice, K::MultipleChoice},
          {2, 2, 3, 3}},
-        {"philosophy-stoicism", "lesson-e9a83aeb", "The Core Teachings of Stoicism",
+        {"philosophy-stoicism",
+         "lesson-e9a83aeb",
+         "The Core Teachings of Stoicism",
          DifficultyVariant::Intermediate,
          {K::MultipleChoice, K::MultipleChoice, K::MultipleChoice, K::MultipleChoice},
          {3, 0, 3, 3}},
-        {"biology-cell-division", "lesson-ce734c64",
-         "Understanding Cell Division: Mitosis and Meiosis", DifficultyVariant::Intermediate,
+        {"biology-cell-division",
+         "lesson-ce734c64",
+         "Understanding Cell Division: Mitosis and Meiosis",
+         DifficultyVariant::Intermediate,
          {K::MultipleChoice, K::MultipleChoice, K::MultipleChoice, K::MultipleChoice},
          {2, 3, 3, 3}},
-        {"history-renaissance", "lesson-331bda9c", "Introduction to the Renaissance",
+        {"history-renaissance",
+         "lesson-331bda9c",
+         "Introduction to the Renaissance",
          DifficultyVariant::Beginner,
          {K::Flashcard, K::Flashcard, K::Flashcard, K::MultipleChoice, K::MultipleChoice},
          {3, 3, 3, 3, 3}},
@@ -60,16 +72,12 @@ Version block_version(const Block& b) {
     return std::visit([](const auto& p) { return p.version; }, b.payload);
 }
 
-bool matches(const std::string& text, const char* pattern) {
-    return std::regex_match(text, std::regex(pattern));
-}
+bool matches(const std::string& text, const char* pattern) { return std::regex_match(text, std::regex(pattern)); }
 
 void expect_choices(const MultipleChoiceBlock& mc, const std::string& where) {
     ASSERT_EQ(mc.choices.size(), 4u) << where;
     for (std::size_t i = 0; i < 4; ++i) EXPECT_EQ(mc.choices[i].id, std::string(1, "ABCD"[i])) << where;
-    EXPECT_TRUE(mc.correct_id == "A" || mc.correct_id == "B" || mc.correct_id == "C" ||
-                mc.correct_id == "D")
-        << where;
+    EXPECT_TRUE(mc.correct_id == "A" || mc.correct_id == "B" || mc.correct_id == "C" || mc.correct_id == "D") << where;
     EXPECT_FALSE(mc.prompt.empty()) << where;
 }
 

@@ -23,8 +23,7 @@ constexpr Expected EXPECTED[] = {
     {"physics-newtons-laws", "Newton's Three Laws of Motion (Physics)", "physics", "beginner"},
     {"cs-recursion", "Recursion in Programming (CS)", "computer-science", "intermediate"},
     {"philosophy-stoicism", "Foundations of Stoicism (Philosophy)", "philosophy", "intermediate"},
-    {"biology-cell-division", "Cell Division: Mitosis & Meiosis (Biology)", "biology",
-     "intermediate"},
+    {"biology-cell-division", "Cell Division: Mitosis & Meiosis (Biology)", "biology", "intermediate"},
     {"history-renaissance", "The European Renaissance (History)", "history", "beginner"},
 };
 
@@ -42,8 +41,8 @@ TEST(BuiltinTemplates, TableInPickerOrder) {
 TEST(FindTemplate, ExactIdOnly) {
     EXPECT_EQ(find_template("cs-recursion"), &BUILTIN_TEMPLATES[2]);
     for (const auto& t : BUILTIN_TEMPLATES) EXPECT_EQ(find_template(t.id), &t);
-    for (std::string_view miss : {"CS-recursion", "CS-RECURSION", " cs-recursion", "cs-recursion ",
-                                  "__none__", "", "cs", "lesson-9c2bbf32"}) {
+    for (std::string_view miss :
+         {"CS-recursion", "CS-RECURSION", " cs-recursion", "cs-recursion ", "__none__", "", "cs", "lesson-9c2bbf32"}) {
         EXPECT_EQ(find_template(miss), nullptr) << miss;
     }
 }
@@ -75,8 +74,7 @@ std::filesystem::path lessons_folder() {
     if (const char* root = std::getenv("TESSALOOM_SOURCE_DIR")) {
         return std::filesystem::path(root) / "templates" / "lessons";
     }
-    return std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() /
-           "templates" / "lessons";
+    return std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "templates" / "lessons";
 }
 
 // The build step must carry each lesson file over byte for byte, changing
@@ -176,8 +174,7 @@ TEST(ParseTemplate, QuestionsCanBeAnswered) {
             check_question(at(steps[i], "blocks").as_array().at(1), where + " check");
             const auto& pool = at(at(steps[i], "concept"), "rotation_pool").as_array();
             for (std::size_t j = 0; j < pool.size(); ++j) {
-                check_question(at(pool[j], "question_block"),
-                               where + " variant " + std::to_string(j + 1));
+                check_question(at(pool[j], "question_block"), where + " variant " + std::to_string(j + 1));
             }
         }
     }

@@ -59,11 +59,21 @@ Node render_item(const Item& it) {
         n = el("p", std::move(props), {l});
         break;
     }
-    case 1: n = text(std::string("t").append(l)); break;
-    case 2: n = fragment({el("em", {}, {l}), text(std::string("f").append(l))}); break;
-    case 3: n = component(Cell, CellProps{it.label}); break;
-    case 4: n = none(); break;
-    default: n = component(Shifty, CellProps{it.label}); break;
+    case 1:
+        n = text(std::string("t").append(l));
+        break;
+    case 2:
+        n = fragment({el("em", {}, {l}), text(std::string("f").append(l))});
+        break;
+    case 3:
+        n = component(Cell, CellProps{it.label});
+        break;
+    case 4:
+        n = none();
+        break;
+    default:
+        n = component(Shifty, CellProps{it.label});
+        break;
     }
     return it.key >= 0 ? std::move(n).key(std::string("k").append(std::to_string(it.key))) : n;
 }
@@ -131,9 +141,7 @@ TEST(UiDiff, AttributesEndAsAFreshMountLeavesThem) {
         const char* html;
     };
     const std::vector<Case> cases = {
-        {"a repeated name keeps its last value",
-         {{cls("a")}, {cls("b"), cls("a")}},
-         R"(<p class="a">x</p>)"},
+        {"a repeated name keeps its last value", {{cls("a")}, {cls("b"), cls("a")}}, R"(<p class="a">x</p>)"},
         {"a repeated name keeps its first place",
          {{id("i")}, {cls("a"), id("i"), cls("b")}},
          R"(<p class="b" id="i">x</p>)"},
@@ -148,9 +156,7 @@ TEST(UiDiff, AttributesEndAsAFreshMountLeavesThem) {
           {bool_attr("disabled", false), bool_attr("hidden", true)},
           {bool_attr("disabled", true), bool_attr("hidden", true)}},
          R"(<p disabled hidden>x</p>)"},
-        {"a swap of two",
-         {{cls("c"), id("i")}, {id("i"), cls("c")}},
-         R"(<p id="i" class="c">x</p>)"},
+        {"a swap of two", {{cls("c"), id("i")}, {id("i"), cls("c")}}, R"(<p id="i" class="c">x</p>)"},
     };
     for (const Case& c : cases) {
         ManualScheduler sched;

@@ -39,7 +39,8 @@ int counter_renders = 0;
 Node Counter(const CounterProps& p) {
     ++counter_renders;
     auto count = use_signal(0);
-    return el("button", {cls("counter"), on_click([count] { count.set(count.peek() + 1); })},
+    return el("button",
+              {cls("counter"), on_click([count] { count.set(count.peek() + 1); })},
               {p.label + "=" + std::to_string(count())});
 }
 
@@ -49,8 +50,7 @@ struct HostProps {
     bool operator==(const HostProps&) const = default;
 };
 Node Host(const HostProps& p) {
-    return el("div", {id("host")},
-              {when(p.shown(), component(Counter, CounterProps{p.label()}))});
+    return el("div", {id("host")}, {when(p.shown(), component(Counter, CounterProps{p.label()}))});
 }
 
 TEST(UiState, KeptAcrossRendersAndNotResetByNewProps) {
@@ -87,7 +87,8 @@ struct RowProps {
 };
 Node Row(const RowProps& p) {
     auto clicks = use_signal(0);
-    return el("li", {on_click([clicks] { clicks.with_mut([](int& c) { ++c; }); })},
+    return el("li",
+              {on_click([clicks] { clicks.with_mut([](int& c) { ++c; }); })},
               {p.name + ":" + std::to_string(clicks())});
 }
 struct ListProps {
@@ -95,9 +96,8 @@ struct ListProps {
     bool operator==(const ListProps&) const = default;
 };
 Node List(const ListProps& p) {
-    return el("ul", {id("list")}, each(p.items(), [](const std::string& s) {
-                  return component(Row, RowProps{s}).key(s);
-              }));
+    return el(
+        "ul", {id("list")}, each(p.items(), [](const std::string& s) { return component(Row, RowProps{s}).key(s); }));
 }
 
 std::vector<std::string> texts(const TestDocument& doc, NodeId parent) {
@@ -227,10 +227,12 @@ TEST(UiSignal, OnlySignalsReadInTheLastRenderSubscribe) {
     struct P {
         bool operator==(const P&) const = default;
     };
-    pg.rt.mount(component(+[](const P&) {
-        ++renders;
-        return Node(std::to_string((*pu)() ? (*pa)() : (*pb)()));
-    }, P{}));
+    pg.rt.mount(component(
+        +[](const P&) {
+            ++renders;
+            return Node(std::to_string((*pu)() ? (*pa)() : (*pb)()));
+        },
+        P{}));
     use_a.set(false);
     pg.sched.run_pending();
     EXPECT_EQ(renders, 2);
@@ -277,10 +279,11 @@ struct ResProps {
 // The pool job sees only its input; what it did is counted here.
 std::atomic<int> res_jobs_run{0};
 Node Res(const ResProps&) {
-    auto r = use_resource(std::string("load"), +[](std::string what) {
-        ++res_jobs_run;
-        return what + "ed";
-    });
+    auto r = use_resource(
+        std::string("load"), +[](std::string what) {
+            ++res_jobs_run;
+            return what + "ed";
+        });
     if (r.pending()) return el("p", {}, {"loading"});
     return el("p", {}, {*r.value()});
 }
@@ -314,7 +317,8 @@ TEST(UiResource, DeliversOnUiThreadAndIsIgnoredAfterUnmount) {
 }
 
 Node Throws(const ResProps&) {
-    auto r = use_resource(0, +[](int) -> int { throw std::runtime_error("disk gone"); });
+    auto r = use_resource(
+        0, +[](int) -> int { throw std::runtime_error("disk gone"); });
     return el("p", {}, {r.error() ? *r.error() : std::string("…")});
 }
 
@@ -362,7 +366,8 @@ Node Ticker(const TickProps& p) {
         for (;;) {
             std::string t = co_await q.recv();
             co_await sleep_for(100ms);
-            auto r = co_await blocking(t, +[](std::string s) { return s + "!"; });
+            auto r = co_await blocking(
+                t, +[](std::string s) { return s + "!"; });
             applied.set(*r);
         }
     });
@@ -426,8 +431,8 @@ Node Parent(const ParentProps& p) {
     });
     return fragment({
         component(Child, ChildProps{[g, seen = p.seen](int v) {
-            seen->push_back("gen " + std::to_string(g) + " got " + std::to_string(v));
-        }}),
+                      seen->push_back("gen " + std::to_string(g) + " got " + std::to_string(v));
+                  }}),
         component(Child, ChildProps{stable}),
     });
 }
@@ -456,7 +461,9 @@ struct PickProps {
     std::string label;
     bool operator==(const PickProps&) const = default;
 };
-Node Pick(const PickProps& p) { return el("button", {on_click([p] { p.on_go(); })}, {p.label}); }
+Node Pick(const PickProps& p) {
+    return el("button", {on_click([p] { p.on_go(); })}, {p.label});
+}
 struct PickMidProps {
     Callback<void()> on_a, on_b;
     Signal<bool> swap;
@@ -473,8 +480,10 @@ struct PickTopProps {
 };
 Node PickTop(const PickTopProps& p) {
     int g = p.gen();
-    return component(PickMid, PickMidProps{[g] { picked.append(1, 'A').append(std::to_string(g)); },
-                                           [g] { picked.append(1, 'B').append(std::to_string(g)); }, p.swap});
+    return component(PickMid,
+                     PickMidProps{[g] { picked.append(1, 'A').append(std::to_string(g)); },
+                                  [g] { picked.append(1, 'B').append(std::to_string(g)); },
+                                  p.swap});
 }
 
 TEST(UiCallback, HandedOnCallbacksStayApartAndFollowTheNewestClosure) {
@@ -544,18 +553,24 @@ struct LogProps {
 Node Bubbles(const LogProps& p) {
     auto log = p.log;
     auto rec = [log](std::string s) { return [log, s] { log->push_back(s); }; };
-    return el("div", {id("outer"), on_click(rec("outer")), on_keydown([log](const Event& e) {
-                          log->push_back("key " + e.key + (e.ctrl ? " ctrl" : "") + (e.shift ? " shift" : ""));
-                      })},
+    return el("div",
+              {id("outer"), on_click(rec("outer")), on_keydown([log](const Event& e) {
+                   log->push_back("key " + e.key + (e.ctrl ? " ctrl" : "") + (e.shift ? " shift" : ""));
+               })},
               {
-                  el("div", {id("panel"), on_click(rec("panel"), kStopPropagation)},
+                  el("div",
+                     {id("panel"), on_click(rec("panel"), kStopPropagation)},
                      {el("button", {id("inner"), on_click(rec("inner"))}, {"in"})}),
                   el("button", {id("free")}, {"free"}),
-                  el("div", {id("drop"), on_drag_over(rec("over"), kPreventDefault), on_drop(rec("drop"), kPreventDefault),
-                             on_mouse_enter(rec("enter"))},
+                  el("div",
+                     {id("drop"),
+                      on_drag_over(rec("over"), kPreventDefault),
+                      on_drop(rec("drop"), kPreventDefault),
+                      on_mouse_enter(rec("enter"))},
                      {el("span", {id("drop-child")}, {"x"})}),
                   el("input", {id("field"), attr("type", "text")}),
-                  el("button", {id("off"), bool_attr("disabled", true), on_click(rec("off"))},
+                  el("button",
+                     {id("off"), bool_attr("disabled", true), on_click(rec("off"))},
                      {el("span", {id("off-label")}, {"off"})}),
               });
 }
@@ -576,7 +591,8 @@ TEST(UiEvents, BubbleAndHonourStaticFlags) {
         {"mouse enter on its node", [](Page& p) { return p.doc.mouse_enter(p.doc.get("drop")); }, {"enter"}, true},
         {"key from a field reaches outer",
          [](Page& p) { return p.doc.keydown(p.doc.get("field"), "K", {.ctrl = true, .shift = true}); },
-         {"key K ctrl shift"}, true},
+         {"key K ctrl shift"},
+         true},
         {"a disabled button takes no click", [](Page& p) { return p.doc.click(p.doc.get("off")); }, {}, true},
         {"nor does its content", [](Page& p) { return p.doc.click(p.doc.get("off-label")); }, {}, true},
     };
@@ -613,7 +629,8 @@ struct HeldProps {
 Node Held(const HeldProps& p) {
     auto log = p.log;
     auto rt = &use_runtime();
-    return el("div", {},
+    return el("div",
+              {},
               {el("button", {id("modal"), on_click([p, log, rt] {
                                  log->push_back("modal opens");
                                  // A nested loop while the dialog is up: a click,
@@ -636,8 +653,8 @@ TEST(UiEvents, HeldWhileAHandlerRuns) {
     pg.rt.mount(component(Held, HeldProps{&pg.sched, &pg.doc, &log, n}));
     pg.doc.click(pg.doc.get("modal"));
     pg.sched.run_pending();
-    EXPECT_EQ(log, (std::vector<std::string>{"modal opens", "modal closes, page shows 0", "other click", "posted",
-                                             "timer"}));
+    EXPECT_EQ(
+        log, (std::vector<std::string>{"modal opens", "modal closes, page shows 0", "other click", "posted", "timer"}));
     EXPECT_EQ(pg.doc.text_content(pg.doc.get("n")), "5");
 }
 
@@ -682,19 +699,27 @@ struct FormProps {
 };
 Node Form(const FormProps& p) {
     bool on = p.on();
-    return el("form", {},
-              {
-                  el("style", {raw_html(".a > b { color: red }")}, {"ignored"}),
-                  el("input", {id("t"), attr("type", "text"), value(p.text()), autofocus(),
-                               on_input([t = p.text](std::string v) { t.set(std::move(v)); })}),
-                  el("label", {id("lab")},
-                     {el("input", {id("box"), attr("type", "checkbox"), checked(on),
-                                   on_change([o = p.on](const Event& e) { o.set(e.checked.value_or(false)); })}),
-                      el("span", {id("cap")}, {"Bật <b>"})}),
-                  el("button", {id("go"), bool_attr("disabled", !on), attr("title", "say \"hi\""),
-                                on_click([t = p.text] { t.set(""); })},
-                     {"go"}),
-              });
+    return el(
+        "form",
+        {},
+        {
+            el("style", {raw_html(".a > b { color: red }")}, {"ignored"}),
+            el("input",
+               {id("t"), attr("type", "text"), value(p.text()), autofocus(), on_input([t = p.text](std::string v) {
+                    t.set(std::move(v));
+                })}),
+            el("label",
+               {id("lab")},
+               {el("input", {id("box"), attr("type", "checkbox"), checked(on), on_change([o = p.on](const Event& e) {
+                                 o.set(e.checked.value_or(false));
+                             })}),
+                el("span", {id("cap")}, {"Bật <b>"})}),
+            el("button",
+               {id("go"), bool_attr("disabled", !on), attr("title", "say \"hi\""), on_click([t = p.text] {
+                    t.set("");
+                })},
+               {"go"}),
+        });
 }
 
 TEST(UiElements, PropertiesBooleanAttributesFocusAndRawSheet) {
@@ -733,13 +758,18 @@ TEST(UiElements, AStyleElementSwitchesBetweenSheetAndText) {
         Signal<int> mode;
         bool operator==(const P&) const = default;
     };
-    pg.rt.mount(component(+[](const P& p) {
-        switch (p.mode()) {
-        case 0: return el("style", {raw_html("a{}")});
-        case 1: return el("style", {}, {"b{}"});
-        default: return el("style", {raw_html("c{}")});
-        }
-    }, P{mode}));
+    pg.rt.mount(component(
+        +[](const P& p) {
+            switch (p.mode()) {
+            case 0:
+                return el("style", {raw_html("a{}")});
+            case 1:
+                return el("style", {}, {"b{}"});
+            default:
+                return el("style", {raw_html("c{}")});
+            }
+        },
+        P{mode}));
     for (int m : {1, 2, 0, 1}) {
         mode.set(m);
         pg.sched.run_pending();
@@ -769,7 +799,8 @@ int card_renders = 0;
 Node Card(const CardProps& p) {
     ++card_renders;
     auto open = use_signal(true);
-    return el("section", {cls("card")},
+    return el("section",
+              {cls("card")},
               {el("h2", {on_click([open] { open.set(!open.peek()); })}, {p.title}), when(open(), p.body)});
 }
 

@@ -33,12 +33,14 @@ struct SelfProps {
 Node Closer(const SelfProps& p) {
     auto count = use_signal(0);
     auto text = use_signal(std::string(64, 'c'));  // heap state, freed on unmount
-    return el("div", {id("box"), on_click([log = p.log] { log->push_back("box"); })},
-              {el("button", {id("close"), on_click([p, count, text] {
-                                 p.shown.set(false);
-                                 count.set(count.peek() + 1);  // writes after its owner is doomed
-                                 p.log->push_back("close " + text.peek().substr(0, 1));
-                             })},
+    return el("div",
+              {id("box"), on_click([log = p.log] { log->push_back("box"); })},
+              {el("button",
+                  {id("close"), on_click([p, count, text] {
+                       p.shown.set(false);
+                       count.set(count.peek() + 1);  // writes after its owner is doomed
+                       p.log->push_back("close " + text.peek().substr(0, 1));
+                   })},
                   {std::to_string(count())})});
 }
 Node SelfHost(const SelfProps& p) { return el("main", {}, {when(p.shown(), component(Closer, p))}); }
@@ -67,7 +69,8 @@ TEST(UiLifetime, HandlerThatReplacesTheWholeTree) {
     Page pg;
     std::vector<std::string> log;
     Runtime* rt = &pg.rt;
-    pg.rt.mount(el("div", {id("outer"), on_click([&log] { log.push_back("outer"); })},
+    pg.rt.mount(el("div",
+                   {id("outer"), on_click([&log] { log.push_back("outer"); })},
                    {el("button", {id("b"), on_click([rt, &log] {
                                       rt->mount(el("p", {}, {"replaced"}));
                                       log.push_back("inner");
@@ -81,7 +84,8 @@ TEST(UiLifetime, HandlerThatReplacesTheWholeTree) {
 Node Held(const SelfProps& p) {
     auto rt = &use_runtime();
     (void)rt;
-    return el("div", {},
+    return el("div",
+              {},
               {el("button", {id("modal"), on_click([p] {
                                  // While "the dialog is open" the other button is
                                  // clicked, then the handler removes it.
@@ -152,8 +156,8 @@ Node Clamp(const ClampProps& p) {
     use_effect([p] {
         ++*p.runs;
         int v = p.s();
-        if (p.always) p.s.set(v + 1);     // feeds itself for ever
-        else if (v > 10) p.s.set(10);     // settles after one more run
+        if (p.always) p.s.set(v + 1);  // feeds itself for ever
+        else if (v > 10) p.s.set(10);  // settles after one more run
     });
     return el("b", {}, {std::to_string(p.s())});
 }
@@ -263,7 +267,8 @@ struct WorkProps {
     bool operator==(const WorkProps&) const = default;
 };
 Node Worker(const WorkProps& p) {
-    auto r = use_resource(std::size_t{100}, +[](std::size_t n) { return std::string(n, 'r'); });
+    auto r = use_resource(
+        std::size_t{100}, +[](std::size_t n) { return std::string(n, 'r'); });
     use_future([p]() -> Task {
         co_await sleep_for(10ms);
         p.seen.set(1);

@@ -34,7 +34,8 @@ Node Listen(const ListenProps& p) {
         ListenerFlags f{m == 2 || m == 4, m == 3 || m == 4};
         props.push_back(on_click([h = p.heard] { h->push_back("inner"); }, f));
     }
-    return el("div", {id("outer"), on_click([h = p.heard] { h->push_back("outer"); })},
+    return el("div",
+              {id("outer"), on_click([h = p.heard] { h->push_back("outer"); })},
               {el("button", std::move(props), {"b"})});
 }
 
@@ -88,8 +89,8 @@ Node Radios(const RadiosProps& p) {
     for (std::size_t i = 0; i < c.size(); ++i) {
         // The page tells of a click through a listener; without one the
         // runtime cannot know of it.
-        std::vector<Prop> props{id("r" + std::to_string(i)), attr("type", "radio"), attr("name", "g"),
-                                on_change([] {})};
+        std::vector<Prop> props{
+            id("r" + std::to_string(i)), attr("type", "radio"), attr("name", "g"), on_change([] {})};
         if (c[i] >= 0) props.push_back(checked(c[i] == 1));
         kids.push_back(el("input", std::move(props)));
     }

@@ -124,10 +124,10 @@ TEST(UiTestDocument, CheckingARadioUnchecksTheRestOfItsGroup) {
     };
     make(1, "form", kRootId);
     make(2, "form", kRootId);
-    radio(10, "a", 1);   // form 1, group a
-    radio(11, "a", 1);   // unchecks 10
-    radio(12, "b", 1);   // another name
-    radio(13, "a", 2);   // another form
+    radio(10, "a", 1);        // form 1, group a
+    radio(11, "a", 1);        // unchecks 10
+    radio(12, "b", 1);        // another name
+    radio(13, "a", 2);        // another form
     radio(14, "a", kRootId);  // no form
     radio(15, "", kRootId);   // no name: a group of its own
     radio(16, "", kRootId);

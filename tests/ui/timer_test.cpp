@@ -98,9 +98,8 @@ Node Starter(const StarterProps& p) {
         co_await sleep_for(1s);
         rt.start_timer(5s, [f] { f->push_back("task"); });
     });
-    return el("button", {id("go"), on_click([&rt, f = p.fired] {
-                  rt.start_timer(5s, [f] { f->push_back("handler"); });
-              })},
+    return el("button",
+              {id("go"), on_click([&rt, f = p.fired] { rt.start_timer(5s, [f] { f->push_back("handler"); }); })},
               {"go"});
 }
 struct StarterHostProps {
@@ -169,12 +168,15 @@ Node Holder(const HoldProps& p) {
     return el("p", {}, {"held"});
 }
 Node HoldHost(const HoldProps& p) {
-    return el("div", {}, {el("button", {id("close"), on_click([p] {
-                                             p.sched->advance(2s);  // a nested loop runs the timer: held
-                                             p.on.set(false);
-                                         })},
-                             {"close"}),
-                          when(p.on(), component(Holder, p))});
+    return el("div",
+              {},
+              {el("button",
+                  {id("close"), on_click([p] {
+                       p.sched->advance(2s);  // a nested loop runs the timer: held
+                       p.on.set(false);
+                   })},
+                  {"close"}),
+               when(p.on(), component(Holder, p))});
 }
 
 TEST(UiTimers, AHeldTimerJobOfAnUnmountedComponentIsDropped) {

@@ -42,12 +42,18 @@ TEST(UiWire, TextThatIsNotUtf8ReachesThePageWithReplacementCharacters) {
     // "\uFFFD" in these literals is the replacement character itself.
     const std::pair<std::string, std::string> cases[] = {
         {"plain é 😀 ✓", "plain é 😀 ✓"},
-        {"a\xFF" "b", "a\uFFFD" "b"},                        // not a lead byte
-        {"\xC3", "\uFFFD"},                                  // cut short at the end
-        {"\xE2\x9C" "x", "\uFFFD" "x"},                       // cut short: one replacement
-        {"\xC0\xAF", "\uFFFD\uFFFD"},                        // overlong
-        {"\xED\xA0\x80", "\uFFFD\uFFFD\uFFFD"},              // a surrogate
-        {"\xF4\x90\x80\x80", "\uFFFD\uFFFD\uFFFD\uFFFD"},    // above U+10FFFF
+        {"a\xFF"
+         "b",
+         "a\uFFFD"
+         "b"},               // not a lead byte
+        {"\xC3", "\uFFFD"},  // cut short at the end
+        {"\xE2\x9C"
+         "x",
+         "\uFFFD"
+         "x"},                                             // cut short: one replacement
+        {"\xC0\xAF", "\uFFFD\uFFFD"},                      // overlong
+        {"\xED\xA0\x80", "\uFFFD\uFFFD\uFFFD"},            // a surrogate
+        {"\xF4\x90\x80\x80", "\uFFFD\uFFFD\uFFFD\uFFFD"},  // above U+10FFFF
         {"\xF0\x9F\x98", "\uFFFD"},
     };
     for (const auto& [in, want] : cases) {
@@ -57,9 +63,8 @@ TEST(UiWire, TextThatIsNotUtf8ReachesThePageWithReplacementCharacters) {
 }
 
 TEST(UiWire, PageEventsRead) {
-    auto e = parse_page_event(
-        R"( {"id":12,"target":14,"type":"keydown","key":"\u0110","value":"a\nb","checked":true,)"
-        R"("ctrl":true,"shift":false,"alt":true,"meta":false,"extra":{"x":[1,2,{"y":null}]}} )");
+    auto e = parse_page_event(R"( {"id":12,"target":14,"type":"keydown","key":"\u0110","value":"a\nb","checked":true,)"
+                              R"("ctrl":true,"shift":false,"alt":true,"meta":false,"extra":{"x":[1,2,{"y":null}]}} )");
     ASSERT_TRUE(e.has_value()) << e.error();
     EXPECT_EQ(e->id, 12u);
     EXPECT_EQ(e->target, 14u);

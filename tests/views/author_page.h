@@ -34,8 +34,8 @@ struct AuthorPage : FormPage {
             folder_answers.pop_front();
             return answer;
         };
-        rt.mount(ui::component(SpaRoot, SpaRootProps{settings, settings_message, channel.first, lesson_json,
-                                                     daemon_status, dialogs}));
+        rt.mount(ui::component(
+            SpaRoot, SpaRootProps{settings, settings_message, channel.first, lesson_json, daemon_status, dialogs}));
         settle();
     }
 

@@ -31,8 +31,8 @@ struct HostProps {
 Node Host(const HostProps& p) {
     auto open = p.open;
     auto on_close = use_callback<void()>([open] { open.set(false); });
-    return el("div", {id("host")},
-              {when(p.open(), component(LibraryOverlay, LibraryOverlayProps{p.folder, on_close}))});
+    return el(
+        "div", {id("host")}, {when(p.open(), component(LibraryOverlay, LibraryOverlayProps{p.folder, on_close}))});
 }
 
 struct LibraryPage : testing::Page {
@@ -90,8 +90,9 @@ TEST(LibraryOverlay, SkeletonWhileTheScanRunsThenTheRows) {
     const auto skeleton = pg.doc.children(pg.list());
     ASSERT_EQ(skeleton.size(), 5u);
     for (std::size_t i = 0; i < skeleton.size(); ++i) {
-        EXPECT_EQ(pg.doc.attr(skeleton[i], "style"),
-                  "display:grid;grid-template-columns:1fr 10rem;padding:0.75rem 1.25rem;border-bottom:1px solid #f1f3f5;");
+        EXPECT_EQ(
+            pg.doc.attr(skeleton[i], "style"),
+            "display:grid;grid-template-columns:1fr 10rem;padding:0.75rem 1.25rem;border-bottom:1px solid #f1f3f5;");
         const auto bars = pg.doc.children(skeleton[i]);
         ASSERT_EQ(bars.size(), 2u);
         EXPECT_EQ(pg.doc.attr(bars[0], "style"),
@@ -152,8 +153,7 @@ TEST(LibraryOverlay, AMissingFolderIsOneUnreadableRow) {
     pg.show(pg.dir.path() / "lessons");
     pg.finish_scan();
     EXPECT_EQ(pg.count_text(), "1 bài học");
-    EXPECT_EQ(pg.tooltips(),
-              std::vector<std::string>{"transient read error: No such file or directory (os error 2)"});
+    EXPECT_EQ(pg.tooltips(), std::vector<std::string>{"transient read error: No such file or directory (os error 2)"});
     EXPECT_TRUE(pg.doc.by_text(kNoLessons).empty());
 }
 
@@ -168,8 +168,9 @@ TEST(LibraryOverlay, UnreadableFilesAreListedWithTheirErrorAndNeverFiltered) {
     EXPECT_EQ(pg.row_titles(), std::vector<std::string>{"Hình học"});
     auto tips = pg.tooltips();
     std::ranges::sort(tips);
-    EXPECT_EQ(tips, (std::vector<std::string>{"file is corrupt: EOF while parsing an object at line 1 column 1",
-                                              "transient read error: Is a directory (os error 21)"}));
+    EXPECT_EQ(tips,
+              (std::vector<std::string>{"file is corrupt: EOF while parsing an object at line 1 column 1",
+                                        "transient read error: Is a directory (os error 21)"}));
     // Readable rows come first, then the unreadable ones.
     const auto body = pg.doc.children(pg.list());
     ASSERT_EQ(body.size(), 3u);

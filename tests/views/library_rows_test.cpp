@@ -42,11 +42,11 @@ TEST(LibraryRows, TitlesCompareLowerCasedByTheirUtf8Bytes) {
         {"beta", "Đại số", std::weak_ordering::less},
         {"zeta", "Đại số", std::weak_ordering::less},  // U+0111 lies above every ASCII byte
         {"ĐẠI", "đại", std::weak_ordering::equivalent},
-        {"ab", "abc", std::weak_ordering::less},       // a prefix first
+        {"ab", "abc", std::weak_ordering::less},  // a prefix first
         {"ABC", "ab", std::weak_ordering::greater},
         {"", "a", std::weak_ordering::less},
         {"Same", "same", std::weak_ordering::equivalent},
-        {"Z", "a", std::weak_ordering::greater},       // not the bytes of the raw text
+        {"Z", "a", std::weak_ordering::greater},  // not the bytes of the raw text
     };
     for (const auto& r : rows) {
         EXPECT_EQ(compare_library_rows(kTitleUp, entry("x", r.a), entry("y", r.b)), r.expected) << r.a << " / " << r.b;
@@ -69,8 +69,11 @@ TEST(LibraryRows, SortingKeepsEqualRowsInScanOrderBothWays) {
     // Scan order: p1 .. p5. p1, p3 and p5 share their title (in different
     // cases) and p2 and p4 their time.
     const std::vector<LibraryEntry> scan = {
-        entry("p1", "Same", 30), entry("p2", "Other", 50), entry("p3", "same", 10),
-        entry("p4", "Đại số", 50), entry("p5", "SAME", 20),
+        entry("p1", "Same", 30),
+        entry("p2", "Other", 50),
+        entry("p3", "same", 10),
+        entry("p4", "Đại số", 50),
+        entry("p5", "SAME", 20),
     };
     struct Row {
         LibrarySort sort;
@@ -90,14 +93,18 @@ TEST(LibraryRows, SortingKeepsEqualRowsInScanOrderBothWays) {
 }
 
 TEST(LibraryRows, TitleOrderReadsAlphaBetaDaiSo) {
-    std::vector<LibraryEntry> rows = {entry("1", "beta"), entry("2", "Đại số"), entry("3", "Alpha"), entry("4", "zeta")};
+    std::vector<LibraryEntry> rows = {
+        entry("1", "beta"), entry("2", "Đại số"), entry("3", "Alpha"), entry("4", "zeta")};
     sort_library_rows(rows, kTitleUp);
     EXPECT_EQ(titles(rows), (std::vector<std::string>{"Alpha", "beta", "zeta", "Đại số"}));
 }
 
 TEST(LibraryRows, FilterLowerCasesBothSidesAndTrimsNothing) {
     const std::vector<LibraryEntry> all = {
-        entry("1", "Đại số tuyến tính"), entry("2", "Hình học"), entry("3", "Xác suất"), entry("4", "Σίσυφος"),
+        entry("1", "Đại số tuyến tính"),
+        entry("2", "Hình học"),
+        entry("3", "Xác suất"),
+        entry("4", "Σίσυφος"),
     };
     struct Row {
         const char* filter;
@@ -151,11 +158,12 @@ TEST(LibraryRows, SplitKeepsScanOrderAndShowsErrorTexts) {
     };
     const LibraryRows rows = split_library_result(scan);
     EXPECT_EQ(paths(rows.readable), (std::vector<std::string>{"b", "a"}));
-    EXPECT_EQ(rows.unreadable, (std::vector<std::string>{
-                                   "file is corrupt: expected value at line 1 column 1",
-                                   "transient read error: Permission denied (os error 13)",
-                                   "unsupported schema_version: found \"v2\", supported [\"nerolith-v3.0\"]",
-                               }));
+    EXPECT_EQ(rows.unreadable,
+              (std::vector<std::string>{
+                  "file is corrupt: expected value at line 1 column 1",
+                  "transient read error: Permission denied (os error 13)",
+                  "unsupported schema_version: found \"v2\", supported [\"nerolith-v3.0\"]",
+              }));
 }
 
 TEST(LibraryRows, KeysOfNamesShowingTheSameTextDiffer) {

@@ -39,10 +39,20 @@ TEST(LibraryScan, JsonExtensionIsTheTextAfterTheLastDotExactly) {
         bool kept;
     };
     const std::vector<Row> rows = {
-        {"a.json", true},     {"a.JSON", false},      {"a.Json", false}, {".json", false},
-        {"..json", true},     {".a.json", true},      {"a.tar.json", true}, {"a.json.bak", false},
-        {"json", false},      {"a.", false},          {"a.json ", false}, {"bài học.json", true},
-        {"\xff.json", true},  {"a.js\xffon", false},
+        {"a.json", true},
+        {"a.JSON", false},
+        {"a.Json", false},
+        {".json", false},
+        {"..json", true},
+        {".a.json", true},
+        {"a.tar.json", true},
+        {"a.json.bak", false},
+        {"json", false},
+        {"a.", false},
+        {"a.json ", false},
+        {"bài học.json", true},
+        {"\xff.json", true},
+        {"a.js\xffon", false},
     };
     for (const auto& r : rows) EXPECT_EQ(has_json_extension(r.name), r.kept) << r.name;
 }
@@ -76,11 +86,12 @@ TEST(LibraryScan, UnreadableFilesCarryTheirErrorText) {
     lesson_at(dir, "good.json", "Good", 5);
     const LibraryScan scan = scan_library(dir.path());
     EXPECT_EQ(titles(scan), std::vector<std::string>{"Good"});
-    EXPECT_EQ(errors(scan), (std::vector<std::string>{
-                                "file is corrupt: EOF while parsing a value at line 1 column 0",
-                                "file is corrupt: EOF while parsing a value at line 1 column 19",
-                                "unsupported schema_version: found \"nerolith-v2.0\", supported [\"nerolith-v3.0\"]",
-                            }));
+    EXPECT_EQ(errors(scan),
+              (std::vector<std::string>{
+                  "file is corrupt: EOF while parsing a value at line 1 column 0",
+                  "file is corrupt: EOF while parsing a value at line 1 column 19",
+                  "unsupported schema_version: found \"nerolith-v2.0\", supported [\"nerolith-v3.0\"]",
+              }));
 }
 
 TEST(LibraryScan, AFolderThatCannotBeListedIsOneTransientRow) {

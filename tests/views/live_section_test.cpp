@@ -112,10 +112,14 @@ TEST(LiveSection, StartState) {
     EXPECT_EQ(pg.style(pg.instruction()), kTextArea);
 
     // Every label, in order, with the one style and no "for".
-    const std::vector<std::string> labels = {
-        "📚 Tải mẫu bài học có sẵn (tùy chọn)", "Tên chủ đề (Slug)", "Độ khó", "Ngôn ngữ",
-        "Tài liệu nguồn (bài viết, đoạn văn, trích dẫn tài liệu)", "Thư mục nguồn (tùy chọn) — nạp file .md/.txt/.pdf",
-        "Câu lệnh hướng dẫn (ghi đè mặc định nếu nhập nội dung)", "Dòng thời gian sự kiện"};
+    const std::vector<std::string> labels = {"📚 Tải mẫu bài học có sẵn (tùy chọn)",
+                                             "Tên chủ đề (Slug)",
+                                             "Độ khó",
+                                             "Ngôn ngữ",
+                                             "Tài liệu nguồn (bài viết, đoạn văn, trích dẫn tài liệu)",
+                                             "Thư mục nguồn (tùy chọn) — nạp file .md/.txt/.pdf",
+                                             "Câu lệnh hướng dẫn (ghi đè mặc định nếu nhập nội dung)",
+                                             "Dòng thời gian sự kiện"};
     const auto label_nodes = pg.in_card("live", "label");
     ASSERT_EQ(label_nodes.size(), labels.size());
     for (std::size_t i = 0; i < labels.size(); ++i) {
@@ -177,8 +181,9 @@ TEST(LiveSection, StatusLineForEveryStatus) {
         if (c.text) {
             EXPECT_EQ(pg.doc.tag(slot), "p") << name;
             EXPECT_EQ(pg.doc.text_content(slot), c.text);
-            EXPECT_EQ(pg.style(slot), std::string("padding:0.5rem 0.75rem;background:#f8f9fa;border-left:4px solid ") +
-                                          c.colour + ";color:" + c.colour + ";font-weight:600;border-radius:4px;");
+            EXPECT_EQ(pg.style(slot),
+                      std::string("padding:0.5rem 0.75rem;background:#f8f9fa;border-left:4px solid ") + c.colour +
+                          ";color:" + c.colour + ";font-weight:600;border-radius:4px;");
         } else {
             EXPECT_EQ(pg.doc.html(slot), "<div></div>");
         }
@@ -235,7 +240,8 @@ TEST(LiveSection, ALateClickSendsNothingWhenGeneratingIsNotAllowed) {
 }
 
 TEST(LiveSection, APressSendsTheDefaultsAndReplacesTheLog) {
-    for (DaemonStatus s : {DaemonStatus{DaemonStatus::Connected{}}, DaemonStatus{DaemonStatus::Done{}},
+    for (DaemonStatus s : {DaemonStatus{DaemonStatus::Connected{}},
+                           DaemonStatus{DaemonStatus::Done{}},
                            DaemonStatus{DaemonStatus::Failed{"earlier"}}}) {
         LivePage pg(s);
         pg.choose(pg.template_select(), "cs-recursion");
@@ -243,13 +249,14 @@ TEST(LiveSection, APressSendsTheDefaultsAndReplacesTheLog) {
         pg.click(pg.create());
         const auto sent = pg.sent();
         ASSERT_EQ(sent.size(), 1u);
-        EXPECT_EQ(request_line(sent[0]),
-                  R"({"type":"generate","schema_version":"2.0","topic_slug":"cs-recursion","difficulty":"intermediate",)"
-                  R"("source_material":"[Mẫu bài học tích hợp: Recursion in Programming (CS)]","instruction_prompt":")" +
-                      std::string(kPrompt) +
-                      R"(","target_language":"English","provider":{"base_url":"https://example.test/v1",)"
-                      R"("api_key":"sk-test","model":"m-1"},"rotation_count":3,"enabled_block_types":["flashcard",)"
-                      R"("math_display","multiple_choice","reveal_ladder","slider_explore","text"],"pedagogy_style":"lumora"})");
+        EXPECT_EQ(
+            request_line(sent[0]),
+            R"({"type":"generate","schema_version":"2.0","topic_slug":"cs-recursion","difficulty":"intermediate",)"
+            R"("source_material":"[Mẫu bài học tích hợp: Recursion in Programming (CS)]","instruction_prompt":")" +
+                std::string(kPrompt) +
+                R"(","target_language":"English","provider":{"base_url":"https://example.test/v1",)"
+                R"("api_key":"sk-test","model":"m-1"},"rotation_count":3,"enabled_block_types":["flashcard",)"
+                R"("math_display","multiple_choice","reveal_ladder","slider_explore","text"],"pedagogy_style":"lumora"})");
         EXPECT_EQ(pg.log_lines(), std::vector<std::string>{kSending});
         // The status moves only when the link takes the request.
         EXPECT_EQ(pg.daemon_status.peek(), s);
@@ -387,14 +394,18 @@ TEST(LiveSection, APickedFolderShowsItsSummary) {
         bool warning;
     };
     const std::vector<Case> cases = {
-        {few.path(), few.path().string() + " (2 files (.md/.txt/.pdf) · gồm 1 PDF (words tính ở daemon) · ~3 words)",
+        {few.path(),
+         few.path().string() + " (2 files (.md/.txt/.pdf) · gồm 1 PDF (words tính ở daemon) · ~3 words)",
          false},
         {many.path(),
-         many.path().string() + " (21 files (.md/.txt/.pdf) · ⚠️ vượt quá 20 files — chỉ 20 files đầu được dùng · ~21 words)",
+         many.path().string() +
+             " (21 files (.md/.txt/.pdf) · ⚠️ vượt quá 20 files — chỉ 20 files đầu được dùng · ~21 words)",
          true},
         {"/nonexistent/x", "/nonexistent/x (0 files (.md/.txt/.pdf) · ~0 words)", false},
         // Bytes that are not UTF-8 are shown as U+FFFD.
-        {std::filesystem::path("/nonexistent/a\xff" "b"), "/nonexistent/a\uFFFDb (0 files (.md/.txt/.pdf) · ~0 words)",
+        {std::filesystem::path("/nonexistent/a\xff"
+                               "b"),
+         "/nonexistent/a\uFFFDb (0 files (.md/.txt/.pdf) · ~0 words)",
          false},
     };
     for (const auto& c : cases) {
@@ -407,8 +418,8 @@ TEST(LiveSection, APickedFolderShowsItsSummary) {
         EXPECT_EQ(pg.doc.html(row[1]), std::string("<button style=\"") + kMuted + "\">✖ Xóa chọn</button>");
         EXPECT_FALSE(pg.disabled(row[1]));
         EXPECT_EQ(pg.doc.text_content(row[2]), c.shown);
-        EXPECT_EQ(pg.style(row[2]), c.warning ? "color:#dc3545;font-size:13px;font-weight:600;"
-                                              : "color:#495057;font-size:13px;");
+        EXPECT_EQ(pg.style(row[2]),
+                  c.warning ? "color:#dc3545;font-size:13px;font-weight:600;" : "color:#495057;font-size:13px;");
     }
 }
 
@@ -448,11 +459,16 @@ TEST(LiveSection, ClearingTheFolderBringsBackTheHintAndDropsItFromTheRequest) {
 TEST(LiveSection, EventLogShowsOneRowPerLine) {
     testing::FormPage pg;
     Signal<std::vector<std::string>> log(std::vector<std::string>{"first", "", "third <x>"});
-    pg.rt.mount(component(
-        LiveSection, LiveSectionProps{Signal<DaemonStatus>(DaemonStatus::Connected{}), log,
-                                      Signal<Settings>(Settings{}), Signal<BlockTypeSet>(BlockTypeSet{"text"}),
-                                      Signal<std::uint8_t>(3), Signal<std::string>("lumora"), DaemonLink{},
-                                      Signal<std::optional<JsonValue>>(std::nullopt), nullptr}));
+    pg.rt.mount(component(LiveSection,
+                          LiveSectionProps{Signal<DaemonStatus>(DaemonStatus::Connected{}),
+                                           log,
+                                           Signal<Settings>(Settings{}),
+                                           Signal<BlockTypeSet>(BlockTypeSet{"text"}),
+                                           Signal<std::uint8_t>(3),
+                                           Signal<std::string>("lumora"),
+                                           DaemonLink{},
+                                           Signal<std::optional<JsonValue>>(std::nullopt),
+                                           nullptr}));
     pg.settle();
     const auto box = pg.doc.children(pg.doc.children(pg.doc.children(pg.doc.children(ui::kRootId).front()).back())[1]);
     ASSERT_EQ(box.size(), 3u);

@@ -51,8 +51,9 @@ TEST(ModelSetup, StartState) {
     // h2, p, four label/field pairs, the button; no status line yet.
     ASSERT_EQ(parts.size(), 11u);
     EXPECT_EQ(pg.doc.html(parts[0]), "<h2>⚙️ Cấu hình Mô hình</h2>");
-    EXPECT_EQ(pg.doc.html(parts[1]),
-              "<p style=\"color:#6c757d;\">Cấu hình điểm cuối LLM. Cài đặt được lưu tại ~/.tessaloom/settings.json</p>");
+    EXPECT_EQ(
+        pg.doc.html(parts[1]),
+        "<p style=\"color:#6c757d;\">Cấu hình điểm cuối LLM. Cài đặt được lưu tại ~/.tessaloom/settings.json</p>");
     struct Row {
         const char* label;
         const char* type;

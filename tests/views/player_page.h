@@ -78,7 +78,8 @@ inline std::string block_id(const Block& b) {
 
 inline Node BlockProbe(const blocks::BlockDispatchProps& p) {
     auto on_answer = p.on_answer;
-    return el("div", {id("probe")},
+    return el("div",
+              {id("probe")},
               {
                   el("span", {id("probe-block")}, {block_id(p.block)}),
                   el("span", {id("probe-rule")}, {p.rule ? p.rule->rule_statement : std::string("(none)")}),
@@ -128,7 +129,9 @@ struct PlayerPage : Page {
     // The parts of a shown lesson, in order.
     ui::NodeId part(std::size_t i) const { return doc.children(section()).at(i); }
     std::string counter() const { return doc.text_content(doc.children(part(3)).at(1)); }
-    std::string fill_style() const { return doc.attr(doc.children(doc.children(part(3)).at(0)).at(0), "style").value_or(""); }
+    std::string fill_style() const {
+        return doc.attr(doc.children(doc.children(part(3)).at(0)).at(0), "style").value_or("");
+    }
     ui::NodeId phase_panel() const { return doc.children(part(4)).back(); }
     ui::NodeId continue_button() const { return only("Tiếp tục →"); }
     bool continue_disabled() const { return doc.attr(continue_button(), "disabled").has_value(); }

@@ -33,16 +33,20 @@ std::string stderr_of(F&& f) {
 }
 
 Lesson three_plain_steps() {
-    return lesson_with({plain_step("s1", {text_block("b1")}, "Một"), plain_step("s2", {text_block("b2")}, "Hai"),
+    return lesson_with({plain_step("s1", {text_block("b1")}, "Một"),
+                        plain_step("s2", {text_block("b2")}, "Hai"),
                         plain_step("s3", {text_block("b3")})});
 }
 
 // [no concept, concept A with four variants, no concept]
 Lesson concept_lesson() {
-    return lesson_with({plain_step("s1", {text_block("intro")}),
-                        concept_step("s2", concept_of("A", {variant("r1"), variant("r2"), variant("r3", D::Intermediate),
-                                                            variant("r4", D::Advanced)})),
-                        plain_step("s3", {text_block("outro")})});
+    return lesson_with(
+        {plain_step("s1", {text_block("intro")}),
+         concept_step(
+             "s2",
+             concept_of("A",
+                        {variant("r1"), variant("r2"), variant("r3", D::Intermediate), variant("r4", D::Advanced)})),
+         plain_step("s3", {text_block("outro")})});
 }
 
 TEST(PreviewSection, WithoutALessonShowsTheNoLessonText) {
@@ -92,7 +96,8 @@ TEST(PreviewSection, ProgressCounterAndTheDisabledLastStep) {
     for (const auto& e : steps) {
         SCOPED_TRACE(e.counter);
         EXPECT_EQ(pg.counter(), e.counter);
-        EXPECT_EQ(pg.fill_style(), "height:100%;background:#0d6efd;width:" + e.width + "%;transition:width 250ms ease;");
+        EXPECT_EQ(pg.fill_style(),
+                  "height:100%;background:#0d6efd;width:" + e.width + "%;transition:width 250ms ease;");
         EXPECT_EQ(pg.doc.text_content(pg.doc.children(pg.part(4)).at(0)), e.title);
         EXPECT_EQ(pg.block(), e.block);
         EXPECT_EQ(pg.continue_disabled(), e.last);
@@ -241,10 +246,11 @@ TEST(PreviewSection, DocumentsThatDoNotReadLeaveTheNoLessonText) {
     };
     JsonValue::Object no_steps = testing::lesson_value(three_plain_steps()).as_object();
     no_steps.erase("steps");
-    for (const auto& c : std::vector<Case>{
-             {JsonValue(no_steps), "PreviewSection: failed to parse lesson: missing field `steps`\n"},
-             {JsonValue("lesson"), "PreviewSection: failed to parse lesson: invalid type: string \"lesson\", expected "
-                                   "struct Lesson\n"}}) {
+    for (const auto& c :
+         std::vector<Case>{{JsonValue(no_steps), "PreviewSection: failed to parse lesson: missing field `steps`\n"},
+                           {JsonValue("lesson"),
+                            "PreviewSection: failed to parse lesson: invalid type: string \"lesson\", expected "
+                            "struct Lesson\n"}}) {
         PlayerPage pg;
         pg.load(three_plain_steps());
         pg.press(pg.continue_button());

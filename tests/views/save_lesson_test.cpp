@@ -47,9 +47,10 @@ struct SaveFixture {
 };
 
 Lesson sample(std::string title = "Phương trình bậc nhất", std::string id = "lesson-652ecd3f") {
-    return lesson_with({concept_step("s1", concept_of("A", {variant("r1"), variant("r2")})),
-                        plain_step("s2", {text_block("b")})},
-                       std::move(title), std::move(id));
+    return lesson_with(
+        {concept_step("s1", concept_of("A", {variant("r1"), variant("r2")})), plain_step("s2", {text_block("b")})},
+        std::move(title),
+        std::move(id));
 }
 
 TEST(SaveLesson, WithoutALessonNoDialogOpens) {
@@ -94,7 +95,10 @@ TEST(SaveLesson, ProposedNames) {
              {"", "../../etc/passwd", "--..-etc-passwd.json"},
              {"Bài", "a/b\\c", "b-i-a-b-c.json"},
              {"", "..", "-.json"},
-             {"x", "tab\there\nnl\x7f" "del\x01", "x-tab-here-nl-del-.json"},
+             {"x",
+              "tab\there\nnl\x7f"
+              "del\x01",
+              "x-tab-here-nl-del-.json"},
              {"", "a..b", "a..b.json"},
          }) {
         SaveFixture f;
@@ -163,9 +167,12 @@ TEST(SaveLesson, TheSavedFileHoldsNoneOfThePlayersProgress) {
 TEST(SaveLesson, ANameThatIsNotUnicodeIsShownWithReplacementCharacters) {
     SaveFixture f;
     f.lesson_json.set(lesson_value(sample()));
-    f.fake.choose = f.home.path() / "b\xff" "i.json";
+    f.fake.choose = f.home.path() /
+                    "b\xff"
+                    "i.json";
     EXPECT_EQ(f.save(), "Đã lưu: " + (f.home.path() / "b\xEF\xBF\xBDi.json").string());
-    EXPECT_TRUE(fs::exists(f.home.path() / "b\xff" "i.json"));
+    EXPECT_TRUE(fs::exists(f.home.path() / "b\xff"
+                                           "i.json"));
 }
 
 TEST(SaveLesson, AFolderUnderARegularFileFails) {
@@ -218,8 +225,9 @@ TEST(SaveLesson, AReadOnlyFolderFailsAndLeavesNothing) {
     SaveFixture f;
     fs::permissions(f.home.path(), fs::perms::all, fs::perm_options::add);  // reachable by anyone
     const fs::path locked = f.home.mkdir("chi-doc");
-    fs::permissions(locked, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
-                                fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+    fs::permissions(locked,
+                    fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read | fs::perms::group_exec |
+                        fs::perms::others_read | fs::perms::others_exec);
     auto status = save_without_privileges(sample(), locked / "bai-hoc.json");
     fs::permissions(locked, fs::perms::owner_all);
     ASSERT_TRUE(status.has_value()) << "could not drop privileges";

@@ -20,7 +20,8 @@ std::string style_row_style(bool on) {
 }
 
 constexpr const char* kNoKind = "❌ Vui lòng chọn ít nhất một loại khối.";
-constexpr const char* kOneKind = "⚠️ Chỉ chọn một loại khối — bài học sẽ đơn điệu. Tiếp tục?";
+constexpr const char* kOneKind =
+    "⚠️ Chỉ chọn một loại khối — bài học sẽ đơn điệu. Tiếp tục?";
 
 struct ScopePage : testing::FormPage {
     Signal<BlockTypeSet> enabled_block_types{DEFAULT_BLOCK_TYPES};
@@ -63,10 +64,17 @@ TEST(ScopeSection, StartState) {
     EXPECT_EQ(pg.style(pg.doc.children(groups[0])[1]),
               "display:grid;grid-template-columns:repeat(auto-fill, minmax(180px, 1fr));gap:0.4rem;");
 
-    const char* labels[] = {"📄 Văn bản",         "🔘 Trắc nghiệm",          "🔢 Nhập số",
-                            "∑ Hiển thị Toán",     "✍️ Nhập Toán",            "🃏 Thẻ ghi nhớ (Flashcard)",
-                            "✏️ Điền vào chỗ trống", "↕️ Kéo thả sắp xếp",      "🎚️ Thanh trượt khám phá",
-                            "🪜 Bậc thang gợi ý",   "🔗 Nối cặp phù hợp"};
+    const char* labels[] = {"📄 Văn bản",
+                            "🔘 Trắc nghiệm",
+                            "🔢 Nhập số",
+                            "∑ Hiển thị Toán",
+                            "✍️ Nhập Toán",
+                            "🃏 Thẻ ghi nhớ (Flashcard)",
+                            "✏️ Điền vào chỗ trống",
+                            "↕️ Kéo thả sắp xếp",
+                            "🎚️ Thanh trượt khám phá",
+                            "🪜 Bậc thang gợi ý",
+                            "🔗 Nối cặp phù hợp"};
     const bool on[] = {true, true, false, true, false, true, false, false, true, true, false};
     const auto inputs = pg.inputs();
     ASSERT_EQ(inputs.size(), 16u);
@@ -78,7 +86,8 @@ TEST(ScopeSection, StartState) {
         EXPECT_EQ(pg.style(row), row_style(on[i])) << labels[i];
         EXPECT_EQ(pg.doc.attr(inputs[i], "type"), "checkbox");
         EXPECT_EQ(pg.doc.checked(inputs[i]), on[i]) << labels[i];
-        EXPECT_EQ(pg.doc.html(pg.doc.children(row)[1]), std::string("<span style=\"font-size:14px;\">") + labels[i] + "</span>");
+        EXPECT_EQ(pg.doc.html(pg.doc.children(row)[1]),
+                  std::string("<span style=\"font-size:14px;\">") + labels[i] + "</span>");
     }
     EXPECT_EQ(pg.doc.html(pg.count_line()),
               "<p style=\"margin-top:0.5rem;color:#6c757d;font-size:13px;\">Đã bật 6/11 loại khối</p>");
@@ -92,11 +101,13 @@ TEST(ScopeSection, StartState) {
     EXPECT_EQ(pg.doc.value(range), "3");
     const auto range_row = *pg.doc.parent(range);
     EXPECT_EQ(pg.style(range_row), "display:flex;align-items:center;gap:1rem;");
-    EXPECT_EQ(pg.doc.html(pg.doc.children(range_row)[1]),
-              "<span style=\"font-weight:600;font-variant-numeric:tabular-nums;width:1em;text-align:center;\">3</span>");
-    EXPECT_EQ(pg.doc.html(pg.doc.children(groups[1])[2]),
-              "<p style=\"color:#6c757d;font-size:13px;margin-top:0.25rem;\">Mỗi khái niệm sẽ có bấy nhiêu biến thể bài "
-              "tập để ôn luyện ngắt quãng.</p>");
+    EXPECT_EQ(
+        pg.doc.html(pg.doc.children(range_row)[1]),
+        "<span style=\"font-weight:600;font-variant-numeric:tabular-nums;width:1em;text-align:center;\">3</span>");
+    EXPECT_EQ(
+        pg.doc.html(pg.doc.children(groups[1])[2]),
+        "<p style=\"color:#6c757d;font-size:13px;margin-top:0.25rem;\">Mỗi khái niệm sẽ có bấy nhiêu biến thể bài "
+        "tập để ôn luyện ngắt quãng.</p>");
 
     const char* styles[][2] = {{"lumora", "🌟 Lumora (tư duy trực quan từng bước)"},
                                {"socratic", "💭 Socratic (dẫn dắt bằng câu hỏi)"},
@@ -185,10 +196,25 @@ TEST(ScopeSection, VariantsParse) {
         std::optional<std::uint8_t> parsed;
     };
     const Case cases[] = {
-        {"3", 3},          {"5", 5},           {"+5", 5},           {"005", 5},          {"0", 0},
-        {"255", 255},      {"+0255", 255},     {"abc", std::nullopt}, {"", std::nullopt}, {"+", std::nullopt},
-        {"-1", std::nullopt}, {"256", std::nullopt}, {"1000", std::nullopt}, {" 4", std::nullopt}, {"4 ", std::nullopt},
-        {"4.0", std::nullopt}, {"++4", std::nullopt}, {"0x4", std::nullopt}, {"٤", std::nullopt},
+        {"3", 3},
+        {"5", 5},
+        {"+5", 5},
+        {"005", 5},
+        {"0", 0},
+        {"255", 255},
+        {"+0255", 255},
+        {"abc", std::nullopt},
+        {"", std::nullopt},
+        {"+", std::nullopt},
+        {"-1", std::nullopt},
+        {"256", std::nullopt},
+        {"1000", std::nullopt},
+        {" 4", std::nullopt},
+        {"4 ", std::nullopt},
+        {"4.0", std::nullopt},
+        {"++4", std::nullopt},
+        {"0x4", std::nullopt},
+        {"٤", std::nullopt},
         {"99999999999999999999", std::nullopt},
     };
     for (const auto& c : cases) EXPECT_EQ(parse_variants_per_concept(c.text), c.parsed) << "'" << c.text << "'";

@@ -123,8 +123,9 @@ TEST(SpaRoot, AClosedCardLosesItsFormWhileScopeChoicesAndTheLogSurvive) {
     EXPECT_EQ(sent[0].topic_slug, "churchianity");
     EXPECT_EQ(sent[0].rotation_count, 5);
     EXPECT_EQ(sent[0].pedagogy_style, "socratic");
-    EXPECT_EQ(sent[0].enabled_block_types,
-              (std::vector<std::string>{"flashcard", "math_display", "multiple_choice", "reveal_ladder", "slider_explore"}));
+    EXPECT_EQ(
+        sent[0].enabled_block_types,
+        (std::vector<std::string>{"flashcard", "math_display", "multiple_choice", "reveal_ladder", "slider_explore"}));
     EXPECT_EQ(sent[0].source_folder, std::nullopt);
 }
 
@@ -162,10 +163,10 @@ TEST(SpaRoot, ReturningToTheAuthorModeStartsThePageAfresh) {
         f();
         pg.settle();
     };
-    act([&] { pg.doc.click(scope_inputs()[0]); });    // untick "text"
-    act([&] { pg.doc.click(scope_inputs()[2]); });    // tick "numeric_input"
+    act([&] { pg.doc.click(scope_inputs()[0]); });  // untick "text"
+    act([&] { pg.doc.click(scope_inputs()[2]); });  // tick "numeric_input"
     act([&] { pg.doc.input(scope_inputs()[11], "4"); });
-    act([&] { pg.doc.click(scope_inputs()[14]); });   // "spaced"
+    act([&] { pg.doc.click(scope_inputs()[14]); });  // "spaced"
     act([&] { pg.doc.change(pg.doc.by_tag("select").front(), "cs-recursion"); });
     act([&] { pg.doc.click(pg.doc.children(pg.doc.get("setup")).front()); });  // close a card
     ASSERT_EQ(pg.doc.by_text("[template] Đã nạp: Recursion in Programming (CS)").size(), 1u);

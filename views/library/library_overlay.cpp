@@ -58,7 +58,8 @@ constexpr auto kFilterDelay = std::chrono::milliseconds(100);
 constexpr int kSkeletonRows = 5;
 
 Node readable_row(const LibraryEntry& e) {
-    return el("div", {key(library_row_key(e)), cls("library-row"), style(kReadableRow)},
+    return el("div",
+              {key(library_row_key(e)), cls("library-row"), style(kReadableRow)},
               {
                   el("div", {style(kRowTitle)}, {e.title}),
                   el("div", {style(kRowTime)}, {format_modified_time(e.modified)}),
@@ -66,9 +67,11 @@ Node readable_row(const LibraryEntry& e) {
 }
 
 Node unreadable_row(std::size_t index, const std::string& reason) {
-    return el("div", {key("err-" + std::to_string(index)), style(kPlainRow)},
+    return el("div",
+              {key("err-" + std::to_string(index)), style(kPlainRow)},
               {
-                  el("div", {style(kUnreadableCell)},
+                  el("div",
+                     {style(kUnreadableCell)},
                      {
                          el("span", {style(kUnreadableText)}, {"Không thể đọc"}),
                          el("span", {style(kBadge), attr("title", reason)}, {"!"}),
@@ -78,12 +81,14 @@ Node unreadable_row(std::size_t index, const std::string& reason) {
 }
 
 Node skeleton_row(int i) {
-    return el("div", {key(std::to_string(i)), style(kPlainRow)},
-              {
-                  el("div", {style("height:1rem;border-radius:4px;background:#e9ecef;width:" +
-                                   std::to_string(60 + 7 * i) + "%;")}),
-                  el("div", {style(kSkeletonBarEnd)}),
-              });
+    return el(
+        "div",
+        {key(std::to_string(i)), style(kPlainRow)},
+        {
+            el("div",
+               {style("height:1rem;border-radius:4px;background:#e9ecef;width:" + std::to_string(60 + 7 * i) + "%;")}),
+            el("div", {style(kSkeletonBarEnd)}),
+        });
 }
 
 std::vector<Node> list_body(const std::optional<LibraryScan>& scan, const LibraryFilter& filter,
@@ -99,7 +104,8 @@ std::vector<Node> list_body(const std::optional<LibraryScan>& scan, const Librar
     for (const auto& e : shown) body.push_back(readable_row(e));
     for (std::size_t i = 0; i < rows.unreadable.size(); ++i) body.push_back(unreadable_row(i, rows.unreadable[i]));
     if (body.empty()) {
-        body.push_back(el("div", {style(kEmptyLine)},
+        body.push_back(el("div",
+                          {style(kEmptyLine)},
                           {filter.applied.empty() ? "Không tìm thấy bài học nào trong thư mục này."
                                                   : "Không có bài học nào khớp với bộ lọc."}));
     }
@@ -109,8 +115,9 @@ std::vector<Node> list_body(const std::optional<LibraryScan>& scan, const Librar
 Node sort_button(const char* html_id, const char* button_style, LibrarySortKey key_of_button,
                  const LibrarySort& current, Signal<LibrarySort> sort) {
     return el("button",
-              {id(html_id), style(button_style),
-               on_click([sort, key_of_button] { sort.set(click_sort_button(sort.peek(), key_of_button)); })},
+              {id(html_id), style(button_style), on_click([sort, key_of_button] {
+                   sort.set(click_sort_button(sort.peek(), key_of_button));
+               })},
               {sort_button_label(current, key_of_button)});
 }
 
@@ -118,7 +125,8 @@ Node sort_button(const char* html_id, const char* button_style, LibrarySortKey k
 
 std::optional<LibraryScan> load_library(const std::filesystem::path& folder) {
     // The job gets its own copy of the folder and touches nothing else.
-    auto scan = use_resource(folder, +[](std::filesystem::path f) { return scan_library(std::move(f)); });
+    auto scan = use_resource(
+        folder, +[](std::filesystem::path f) { return scan_library(std::move(f)); });
     if (scan.pending()) return std::nullopt;
     if (const LibraryScan* result = scan.value()) return *result;
     return LibraryScan{LessonFileError{LessonFileTransientRead{*scan.error()}}};
@@ -147,27 +155,39 @@ Node LibraryOverlay(const LibraryOverlayProps& p) {
     auto on_close = p.on_close;
 
     return el(
-        "div", {id("library-overlay-backdrop"), style(kBackdrop), on_click([on_close] { on_close(); })},
-        {el("div", {id("library-overlay-panel"), style(kPanel), on_click([] {}, kStopPropagation)},
+        "div",
+        {id("library-overlay-backdrop"), style(kBackdrop), on_click([on_close] { on_close(); })},
+        {el("div",
+            {id("library-overlay-panel"), style(kPanel), on_click([] {}, kStopPropagation)},
             {
-                el("div", {style(kHeadingRow)},
+                el("div",
+                   {style(kHeadingRow)},
                    {
                        el("h2", {style(kHeading)}, {"Thư viện Bài học"}),
                        scan ? el("span", {style(kCount)}, {std::to_string(scan->size()) + " bài học"}) : Node(),
-                       el("button", {id("library-overlay-close"), style(kCloseButton), on_click([on_close] { on_close(); })},
+                       el("button",
+                          {id("library-overlay-close"), style(kCloseButton), on_click([on_close] { on_close(); })},
                           {"✕"}),
                    }),
-                el("div", {style(kFilterRow)},
-                   {el("input", {id("library-filter-input"), attr("type", "text"), attr("placeholder", "Lọc bài học…"),
-                                 value(current_filter.input), autofocus(), style(kFilterInput),
-                                 on_input([filter, queue](std::string text) {
-                                     filter.with_mut([&](LibraryFilter& f) { f.input = text; });
-                                     queue.send(std::move(text));
-                                 })})}),
-                el("div", {style(kSortRow)},
+                el("div",
+                   {style(kFilterRow)},
+                   {el("input",
+                       {id("library-filter-input"),
+                        attr("type", "text"),
+                        attr("placeholder", "Lọc bài học…"),
+                        value(current_filter.input),
+                        autofocus(),
+                        style(kFilterInput),
+                        on_input([filter, queue](std::string text) {
+                            filter.with_mut([&](LibraryFilter& f) { f.input = text; });
+                            queue.send(std::move(text));
+                        })})}),
+                el("div",
+                   {style(kSortRow)},
                    {
                        sort_button("library-sort-title", kSortTitle, LibrarySortKey::Title, current_sort, sort),
-                       sort_button("library-sort-modified", kSortModified, LibrarySortKey::Modified, current_sort, sort),
+                       sort_button(
+                           "library-sort-modified", kSortModified, LibrarySortKey::Modified, current_sort, sort),
                    }),
                 el("div", {style(kList)}, list_body(scan, current_filter, current_sort)),
             })});

@@ -42,8 +42,8 @@ std::weak_ordering invert(std::weak_ordering o) { return 0 <=> o; }
 }  // namespace
 
 std::weak_ordering compare_library_rows(const LibrarySort& sort, const LibraryEntry& a, const LibraryEntry& b) {
-    const std::weak_ordering o =
-        sort.key == LibrarySortKey::Modified ? std::weak_ordering(a.modified <=> b.modified) : compare_titles(a.title, b.title);
+    const std::weak_ordering o = sort.key == LibrarySortKey::Modified ? std::weak_ordering(a.modified <=> b.modified)
+                                                                      : compare_titles(a.title, b.title);
     return sort.reverse ? invert(o) : o;
 }
 
@@ -63,8 +63,8 @@ void sort_library_rows(std::vector<LibraryEntry>& entries, const LibrarySort& so
         for (std::size_t i = 0; i < keyed.size(); ++i) entries[i] = std::move(keyed[i].entry);
         return;
     }
-    std::ranges::stable_sort(entries,
-                             [&](const LibraryEntry& x, const LibraryEntry& y) { return compare_library_rows(sort, x, y) < 0; });
+    std::ranges::stable_sort(
+        entries, [&](const LibraryEntry& x, const LibraryEntry& y) { return compare_library_rows(sort, x, y) < 0; });
 }
 
 LibrarySort click_sort_button(const LibrarySort& sort, LibrarySortKey key) {

@@ -17,9 +17,9 @@ std::optional<StatusLine> status_line(const DaemonStatus& status) {
     if (status.is<DaemonStatus::Starting>()) return StatusLine{"⏳ Đang khởi động tiến trình Python (~4s)…", "#6c757d"};
     if (status.is<DaemonStatus::Connected>()) return std::nullopt;
     if (const auto* p = status.get_if<DaemonStatus::Progress>())
-        return StatusLine{"🔄 Bước " + std::to_string(p->step_n) + "/" + std::to_string(p->total_steps) + ": " +
-                              p->step_title,
-                          "#0d6efd"};
+        return StatusLine{
+            "🔄 Bước " + std::to_string(p->step_n) + "/" + std::to_string(p->total_steps) + ": " + p->step_title,
+            "#0d6efd"};
     if (status.is<DaemonStatus::Done>())
         return StatusLine{"✅ Đã tạo bài học thành công! Cuộn xuống để xem trước.", "#198754"};
     const auto* f = status.get_if<DaemonStatus::Failed>();
@@ -28,7 +28,8 @@ std::optional<StatusLine> status_line(const DaemonStatus& status) {
 
 namespace {
 
-constexpr const char* kLabelStyle = "display:block;font-weight:600;margin-top:0.4rem;margin-bottom:0.2rem;font-size:14px;";
+constexpr const char* kLabelStyle =
+    "display:block;font-weight:600;margin-top:0.4rem;margin-bottom:0.2rem;font-size:14px;";
 constexpr const char* kFieldStyle =
     "display:block;width:100%;padding:0.4rem 0.6rem;border:1px solid #ced4da;border-radius:4px;font-size:14px;"
     "box-sizing:border-box;";
@@ -122,15 +123,20 @@ Node template_picker(std::function<void(std::string)> load) {
     std::vector<Node> options;
     options.push_back(el("option", {attr("value", kNoTemplate)}, {"— chọn một mẫu bài học —"}));
     for (const LessonTemplate& t : BUILTIN_TEMPLATES)
-        options.push_back(el("option", {key(std::string(t.id)), attr("value", std::string(t.id))}, {std::string(t.title)}));
-    return el("div", {},
+        options.push_back(
+            el("option", {key(std::string(t.id)), attr("value", std::string(t.id))}, {std::string(t.title)}));
+    return el("div",
+              {},
               {
                   field_label("📚 Tải mẫu bài học có sẵn (tùy chọn)"),
-                  el("div", {style("display:flex;gap:0.5rem;align-items:center;")},
-                     {el("select", {style(std::string(kFieldStyle) + " flex:1;"),
-                                    on_change([load](const Event& e) { load(e.value.value_or(std::string())); })},
+                  el("div",
+                     {style("display:flex;gap:0.5rem;align-items:center;")},
+                     {el("select",
+                         {style(std::string(kFieldStyle) + " flex:1;"),
+                          on_change([load](const Event& e) { load(e.value.value_or(std::string())); })},
                          std::move(options))}),
-                  el("p", {style("color:#6c757d;font-size:13px;margin-top:0.25rem;")},
+                  el("p",
+                     {style("color:#6c757d;font-size:13px;margin-top:0.25rem;")},
                      {"Tạo sẵn bởi ", el("code", {}, {"orvo-coder"}), " — tải tức thì, không cần gọi API."}),
               });
 }
@@ -176,56 +182,88 @@ Node LiveSection(const LiveSectionProps& p) {
         const bool warning = summary.find("⚠️") != std::string::npos;
         folder_line = fragment({
             el("button", {style(kMutedButtonStyle), on_click([f] { clear_source_folder(*f); })}, {"✖ Xóa chọn"}),
-            el("span", {style(warning ? "color:#dc3545;font-size:13px;font-weight:600;" : "color:#495057;font-size:13px;")},
+            el("span",
+               {style(warning ? "color:#dc3545;font-size:13px;font-weight:600;" : "color:#495057;font-size:13px;")},
                {*folder + " (" + summary + ")"}),
         });
     }
 
     return el(
-        "div", {style("display:flex;flex-direction:column;gap:0.75rem;")},
+        "div",
+        {style("display:flex;flex-direction:column;gap:0.75rem;")},
         {
             template_picker([p, f](std::string v) { load_builtin_template(p, *f, v); }),
-            el("div", {style("display:grid;grid-template-columns: 1fr 160px 160px;gap:0.75rem;")},
+            el("div",
+               {style("display:grid;grid-template-columns: 1fr 160px 160px;gap:0.75rem;")},
                {
-                   el("div", {},
-                      {field_label("Tên chủ đề (Slug)"), el("input", {attr("type", "text"), style(kFieldStyle),
-                                                                value(f->topic_slug()), bind_text(f->topic_slug)})}),
-                   el("div", {},
+                   el("div",
+                      {},
+                      {field_label("Tên chủ đề (Slug)"),
+                       el("input",
+                          {attr("type", "text"),
+                           style(kFieldStyle),
+                           value(f->topic_slug()),
+                           bind_text(f->topic_slug)})}),
+                   el("div",
+                      {},
                       {field_label("Độ khó"),
                        el("select",
-                          {style(kFieldStyle), value(f->difficulty()),
-                           on_change([d = f->difficulty](const Event& e) { d.set(e.value.value_or(std::string())); })},
-                          {difficulty_option("beginner", "Cơ bản"), difficulty_option("intermediate", "Trung cấp"),
+                          {style(kFieldStyle), value(f->difficulty()), on_change([d = f->difficulty](const Event& e) {
+                               d.set(e.value.value_or(std::string()));
+                           })},
+                          {difficulty_option("beginner", "Cơ bản"),
+                           difficulty_option("intermediate", "Trung cấp"),
                            difficulty_option("advanced", "Nâng cao")})}),
-                   el("div", {},
-                      {field_label("Ngôn ngữ"), el("input", {attr("type", "text"), style(kFieldStyle),
-                                                       value(f->target_language()), bind_text(f->target_language)})}),
+                   el("div",
+                      {},
+                      {field_label("Ngôn ngữ"),
+                       el("input",
+                          {attr("type", "text"),
+                           style(kFieldStyle),
+                           value(f->target_language()),
+                           bind_text(f->target_language)})}),
                }),
-            el("div", {},
+            el("div",
+               {},
                {field_label("Tài liệu nguồn (bài viết, đoạn văn, trích dẫn tài liệu)"),
-                el("textarea", {attr("rows", "5"), attr("placeholder", "Dán nội dung tài liệu nguồn tại đây…"),
-                                style(kTextAreaStyle), value(f->source_material()), bind_text(f->source_material)})}),
-            el("div", {},
+                el("textarea",
+                   {attr("rows", "5"),
+                    attr("placeholder", "Dán nội dung tài liệu nguồn tại đây…"),
+                    style(kTextAreaStyle),
+                    value(f->source_material()),
+                    bind_text(f->source_material)})}),
+            el("div",
+               {},
                {field_label("Thư mục nguồn (tùy chọn) — nạp file .md/.txt/.pdf"),
-                el("div", {style("display:flex;gap:0.5rem;align-items:center;flex-wrap:wrap;")},
+                el("div",
+                   {style("display:flex;gap:0.5rem;align-items:center;flex-wrap:wrap;")},
                    {
-                       el("button", {style(kPrimaryButtonStyle), bool_attr("disabled", !generate),
-                                     on_click([p, f] { pick_source_folder(p, *f); })},
+                       el("button",
+                          {style(kPrimaryButtonStyle), bool_attr("disabled", !generate), on_click([p, f] {
+                               pick_source_folder(p, *f);
+                           })},
                           {"📁 Chọn thư mục"}),
                        std::move(folder_line),
                    })}),
-            el("div", {},
+            el("div",
+               {},
                {field_label("Câu lệnh hướng dẫn (ghi đè mặc định nếu nhập nội dung)"),
-                el("textarea", {attr("rows", "3"), style(kTextAreaStyle), value(f->instruction_prompt()),
-                                bind_text(f->instruction_prompt)})}),
+                el("textarea",
+                   {attr("rows", "3"),
+                    style(kTextAreaStyle),
+                    value(f->instruction_prompt()),
+                    bind_text(f->instruction_prompt)})}),
             el("button",
-               {style(generate ? kPrimaryButtonStyle : kMutedButtonStyle), bool_attr("disabled", !generate),
+               {style(generate ? kPrimaryButtonStyle : kMutedButtonStyle),
+                bool_attr("disabled", !generate),
                 on_click([p, f] { request_generation(p, *f); })},
                {busy ? "⏳ Đang tạo bài học…" : "⚡ Tạo bài học"}),
             status_slot(status),
             when(busy, component(BlockSkeleton, BlockSkeletonProps{BlockKind::Text})),
-            el("div", {},
-               {field_label("Dòng thời gian sự kiện"), el("div", {style(kEventLogStyle)}, {event_log_view(p.event_log())})}),
+            el("div",
+               {},
+               {field_label("Dòng thời gian sự kiện"),
+                el("div", {style(kEventLogStyle)}, {event_log_view(p.event_log())})}),
         });
 }
 

@@ -59,8 +59,9 @@ Node mastery_dots(const LessonSession& session, std::size_t shown_index) {
     dots.reserve(session.lesson.steps.size());
     for (std::size_t j = 0; j < session.lesson.steps.size(); ++j) {
         const std::string status(mastery_dot_status(session, j, shown_index));
-        dots.push_back(el("div", {key(std::to_string(j)), cls("mastery-dot " + status),
-                                  attr("title", "Concept " + std::to_string(j))}));
+        dots.push_back(
+            el("div",
+               {key(std::to_string(j)), cls("mastery-dot " + status), attr("title", "Concept " + std::to_string(j))}));
     }
     return el("div", {cls("mastery-row")}, std::move(dots));
 }
@@ -68,20 +69,25 @@ Node mastery_dots(const LessonSession& session, std::size_t shown_index) {
 Node phase_panel(Phase phase, const std::optional<blocks::RuleHint>& rule, const Callback<void()>& on_dismiss,
                  const SessionSignal& session) {
     switch (phase) {
-    case Phase::Answering: return el("div");
+    case Phase::Answering:
+        return el("div");
     case Phase::AwaitingRuleAck:
-        return component(blocks::RuleOverlay,
-                         blocks::RuleOverlayProps{
-                             rule ? rule->rule_statement : std::string(blocks::kFallbackRuleStatement),
-                             rule ? rule->pattern_examples : std::vector<std::string>(), on_dismiss});
+        return component(
+            blocks::RuleOverlay,
+            blocks::RuleOverlayProps{rule ? rule->rule_statement : std::string(blocks::kFallbackRuleStatement),
+                                     rule ? rule->pattern_examples : std::vector<std::string>(),
+                                     on_dismiss});
     case Phase::Rotating:
-        return el("div", {style(kRotatingBar)},
+        return el("div",
+                  {style(kRotatingBar)},
                   {
                       el("span", {}, {"Thử một ví dụ khác."}),
-                      el("button", {style(kNextVariantButton), on_click([session] { rotate_variant(session); })},
+                      el("button",
+                         {style(kNextVariantButton), on_click([session] { rotate_variant(session); })},
                          {"Biến thể tiếp theo →"}),
                   });
-    case Phase::Complete: break;
+    case Phase::Complete:
+        break;
     }
     return el("div", {style(kCompleteBanner)}, {"✓ Hoàn thành bài học!"});
 }
@@ -103,8 +109,8 @@ Node PreviewSection(const PreviewSectionProps& p) {
         save_lesson_as_json(lesson_json, save_message, dialogs ? *dialogs : Dialogs{});
     };
 
-    auto& registration = use_hook<std::shared_ptr<SaveCommandRegistration>>(
-        [] { return std::make_shared<SaveCommandRegistration>(); });
+    auto& registration =
+        use_hook<std::shared_ptr<SaveCommandRegistration>>([] { return std::make_shared<SaveCommandRegistration>(); });
     registration->slot = p.save_command;
     auto offer_save = [&](bool on) {
         if (p.save_command) p.save_command->run = on ? std::function<void()>(save) : nullptr;
@@ -113,8 +119,8 @@ Node PreviewSection(const PreviewSectionProps& p) {
     const auto& current = session();
     if (!current) {
         offer_save(false);
-        return el("p", {style(kNoLesson)},
-                  {"Chưa có bài học. Hãy cấu hình cài đặt và phạm vi, sau đó nhấn Tạo bài học."});
+        return el(
+            "p", {style(kNoLesson)}, {"Chưa có bài học. Hãy cấu hình cài đặt và phạm vi, sau đó nhấn Tạo bài học."});
     }
     const LessonSession& s = *current;
     if (s.lesson.steps.empty()) {
@@ -124,46 +130,55 @@ Node PreviewSection(const PreviewSectionProps& p) {
     offer_save(true);
 
     const PlayerFrame f = player_frame(s);
-    Node block_node =
-        f.block ? component(p.block_view ? p.block_view : blocks::BlockDispatch, blocks::BlockDispatchProps{*f.block, f.rule, on_answer})
-                : el("p", {style(kMuted)}, {"Không có nội dung cho bước này."});
+    Node block_node = f.block ? component(p.block_view ? p.block_view : blocks::BlockDispatch,
+                                          blocks::BlockDispatchProps{*f.block, f.rule, on_answer})
+                              : el("p", {style(kMuted)}, {"Không có nội dung cho bước này."});
     const auto& message = save_message();
 
-    return el("div", {},
-              {
-                  el("h2", {style(kTitle)}, {text(s.lesson.title)}),
-                  el("p", {style(kDomain)}, {text("Chủ đề: " + s.lesson.domain)}),
-                  mastery_dots(s, f.shown_index),
-                  el("div", {style(kProgressRow)},
-                     {
-                         el("div", {style(kTrack)},
-                            {el("div", {style("height:100%;background:#0d6efd;width:" +
-                                              std::to_string(f.progress_percent) +
-                                              "%;transition:width 250ms ease;")})}),
-                         el("span", {style(kCounter)},
-                            {text("Bước " + std::to_string(f.shown_index + 1) + "/" + std::to_string(f.step_count))}),
-                     }),
-                  el("div", {cls("step-frame")},
-                     {
-                         el("h3", {style(kStepTitle)}, {text(f.step_title)}),
-                         std::move(block_node),
-                         phase_panel(s.phase, f.rule, on_dismiss, session),
-                     }),
-                  el("div", {style(kSaveRow)},
-                     {
-                         el("button", {style(kSaveButton), on_click(save)}, {"💾 Lưu .json…"}),
-                         message ? el("span", {style(kSaveStatus)}, {text(*message)})
-                                 : el("span", {style(kSaveHint)}, {"Chọn vị trí lưu file bài học."}),
-                     }),
-                  el("div", {style(kNavRow)},
-                     {
-                         el("button", {style(kBackButton), bool_attr("disabled", true)}, {"← Quay lại"}),
-                         el("button",
-                            {style(continue_style(f.last_step)), bool_attr("disabled", f.last_step),
-                             on_click([session] { continue_step(session); })},
-                            {"Tiếp tục →"}),
-                     }),
-              });
+    return el(
+        "div",
+        {},
+        {
+            el("h2", {style(kTitle)}, {text(s.lesson.title)}),
+            el("p", {style(kDomain)}, {text("Chủ đề: " + s.lesson.domain)}),
+            mastery_dots(s, f.shown_index),
+            el("div",
+               {style(kProgressRow)},
+               {
+                   el("div",
+                      {style(kTrack)},
+                      {el("div",
+                          {style("height:100%;background:#0d6efd;width:" + std::to_string(f.progress_percent) +
+                                 "%;transition:width 250ms ease;")})}),
+                   el("span",
+                      {style(kCounter)},
+                      {text("Bước " + std::to_string(f.shown_index + 1) + "/" + std::to_string(f.step_count))}),
+               }),
+            el("div",
+               {cls("step-frame")},
+               {
+                   el("h3", {style(kStepTitle)}, {text(f.step_title)}),
+                   std::move(block_node),
+                   phase_panel(s.phase, f.rule, on_dismiss, session),
+               }),
+            el("div",
+               {style(kSaveRow)},
+               {
+                   el("button", {style(kSaveButton), on_click(save)}, {"💾 Lưu .json…"}),
+                   message ? el("span", {style(kSaveStatus)}, {text(*message)})
+                           : el("span", {style(kSaveHint)}, {"Chọn vị trí lưu file bài học."}),
+               }),
+            el("div",
+               {style(kNavRow)},
+               {
+                   el("button", {style(kBackButton), bool_attr("disabled", true)}, {"← Quay lại"}),
+                   el("button",
+                      {style(continue_style(f.last_step)), bool_attr("disabled", f.last_step), on_click([session] {
+                           continue_step(session);
+                       })},
+                      {"Tiếp tục →"}),
+               }),
+        });
 }
 
 }  // namespace tessaloom::views

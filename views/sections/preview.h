@@ -22,8 +22,8 @@ struct SaveCommandSlot {
 };
 
 struct PreviewSectionProps {
-    Signal<std::optional<JsonValue>> lesson_json;  // read only
-    std::shared_ptr<const Dialogs> dialogs;        // the save dialog
+    Signal<std::optional<JsonValue>> lesson_json;   // read only
+    std::shared_ptr<const Dialogs> dialogs;         // the save dialog
     std::shared_ptr<SaveCommandSlot> save_command;  // may be null
     // What draws the shown block. Tests put a probe here to see what the
     // player hands on and to answer through its callback.

@@ -71,7 +71,8 @@ Node block_type_row(const Choice& choice, const Signal<BlockTypeSet>& enabled) {
             if (!set.erase(tag)) set.insert(tag);
         });
     };
-    return el("label", {style(kind_row_style(on))},
+    return el("label",
+              {style(kind_row_style(on))},
               {
                   el("input", {attr("type", "checkbox"), checked(on), on_change(toggle_block_type)}),
                   el("span", {style("font-size:14px;")}, {std::string(choice.label)}),
@@ -80,19 +81,24 @@ Node block_type_row(const Choice& choice, const Signal<BlockTypeSet>& enabled) {
 
 Node kind_count_line(std::size_t n) {
     if (n == 0) return el("div", {style(kNoKindStyle)}, {"❌ Vui lòng chọn ít nhất một loại khối."});
-    if (n == 1) return el("div", {style(kOneKindStyle)}, {"⚠️ Chỉ chọn một loại khối — bài học sẽ đơn điệu. Tiếp tục?"});
+    if (n == 1)
+        return el("div",
+                  {style(kOneKindStyle)},
+                  {"⚠️ Chỉ chọn một loại khối — bài học sẽ đơn điệu. Tiếp tục?"});
     return el("p", {style(kKindCountStyle)}, {"Đã bật " + std::to_string(n) + "/11 loại khối"});
 }
 
 Node pedagogy_row(const Choice& choice, const Signal<std::string>& pedagogy_style) {
     const bool on = pedagogy_style() == choice.value;
     auto select_pedagogy_style = [pedagogy_style, v = std::string(choice.value)] { pedagogy_style.set(v); };
-    return el("label", {style(style_row_style(on))},
-              {
-                  el("input", {attr("type", "radio"), attr("name", "pedagogy_style"), checked(on),
-                               on_change(select_pedagogy_style)}),
-                  std::string(choice.label),
-              });
+    return el(
+        "label",
+        {style(style_row_style(on))},
+        {
+            el("input",
+               {attr("type", "radio"), attr("name", "pedagogy_style"), checked(on), on_change(select_pedagogy_style)}),
+            std::string(choice.label),
+        });
 }
 
 }  // namespace
@@ -108,28 +114,39 @@ Node ScopeSection(const ScopeSectionProps& p) {
         if (auto n = parse_variants_per_concept(text)) v.set(*n);
     };
 
-    return el("div", {style("display:flex;flex-direction:column;gap:1rem;")},
+    return el("div",
+              {style("display:flex;flex-direction:column;gap:1rem;")},
               {
-                  el("div", {},
+                  el("div",
+                     {},
                      {
                          el("label", {style(kGroupLabelStyle)}, {"Các loại khối cần bao gồm"}),
                          el("div", {style(kKindGridStyle)}, std::move(kind_rows)),
                          kind_count_line(p.enabled_block_types().size()),
                      }),
-                  el("div", {},
+                  el("div",
+                     {},
                      {
                          el("label", {style(kGroupLabelStyle)}, {"Số biến thể luyện tập mỗi khái niệm"}),
-                         el("div", {style("display:flex;align-items:center;gap:1rem;")},
+                         el("div",
+                            {style("display:flex;align-items:center;gap:1rem;")},
                             {
-                                el("input", {attr("type", "range"), attr("min", "3"), attr("max", "5"),
-                                             attr("step", "1"), value(variants), on_input(set_variants_per_concept),
-                                             style("flex:1;")}),
+                                el("input",
+                                   {attr("type", "range"),
+                                    attr("min", "3"),
+                                    attr("max", "5"),
+                                    attr("step", "1"),
+                                    value(variants),
+                                    on_input(set_variants_per_concept),
+                                    style("flex:1;")}),
                                 el("span", {style(kVariantsValueStyle)}, {variants}),
                             }),
-                         el("p", {style(kHintStyle)},
+                         el("p",
+                            {style(kHintStyle)},
                             {"Mỗi khái niệm sẽ có bấy nhiêu biến thể bài tập để ôn luyện ngắt quãng."}),
                      }),
-                  el("div", {},
+                  el("div",
+                     {},
                      {
                          el("label", {style(kGroupLabelStyle)}, {"Phong cách giảng dạy"}),
                          el("div", {style("display:flex;flex-direction:column;gap:0.4rem;")}, std::move(style_rows)),

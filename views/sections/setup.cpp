@@ -2,6 +2,8 @@
 
 namespace tessaloom::views {
 
-Node SetupSection(const SetupSectionProps& p) { return component(ModelSetup, ModelSetupProps{p.settings, p.settings_message}); }
+Node SetupSection(const SetupSectionProps& p) {
+    return component(ModelSetup, ModelSetupProps{p.settings, p.settings_message});
+}
 
 }  // namespace tessaloom::views
