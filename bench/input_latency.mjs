@@ -120,8 +120,10 @@ try {
 
   if (steps > 0) await showLesson();
   async function showLesson() {
-    const create = await driver.findElement(By.xpath("//section[@id='live']//button[.='⚡ Tạo bài học']"));
+    // The button reads "⏳ Đang tạo bài học…" until the daemon has connected.
+    let create;
     await eventually(async () => {
+      create = await driver.findElement(By.xpath("//section[@id='live']//button[.='⚡ Tạo bài học']"));
       if (!(await create.isEnabled())) throw new Error('the daemon is not connected yet');
     }, SESSION_MS);
     await create.click();
