@@ -1,10 +1,9 @@
 #include "settings/source_stats.h"
+#include "tests/support/child.h"
 #include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -42,31 +41,11 @@ TEST(SummarizeSources, PathThatIsNotAFolderCountsNothing) {
     EXPECT_EQ(summarize_sources(file.string()), "0 files (.md/.txt/.pdf) · ~0 words");
 }
 
-// The summary of `folder` as an unprivileged user sees it: root reads
-// whatever the permission bits say, so under root the scan runs in a child
-// that has dropped to the user "nobody". None when that is not possible.
+// The summary of `folder` as an unprivileged user sees it (root reads
+// whatever the permission bits say). None when the child could not drop its
+// privileges.
 std::optional<std::string> summary_without_privileges(const std::string& folder) {
-    if (geteuid() != 0) return summarize_sources(folder);
-    int fds[2];
-    if (pipe(fds) != 0) return std::nullopt;
-    pid_t child = fork();
-    if (child < 0) return std::nullopt;
-    if (child == 0) {
-        close(fds[0]);
-        if (setgid(65534) != 0 || setuid(65534) != 0) _exit(2);
-        std::string text = summarize_sources(folder);
-        ssize_t put = write(fds[1], text.data(), text.size());
-        _exit(put == static_cast<ssize_t>(text.size()) ? 0 : 3);
-    }
-    close(fds[1]);
-    std::string text;
-    char buf[256];
-    for (ssize_t got; (got = read(fds[0], buf, sizeof buf)) > 0;) text.append(buf, got);
-    close(fds[0]);
-    int status = 0;
-    waitpid(child, &status, 0);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return std::nullopt;
-    return text;
+    return testing::run_unprivileged([&] { return summarize_sources(folder); });
 }
 
 TEST(SummarizeSources, FolderWithoutListPermission) {

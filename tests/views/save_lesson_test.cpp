@@ -1,13 +1,12 @@
 #include "views/sections/save_lesson.h"
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdlib>
 
 #include "player_page.h"
 #include "session/lesson_file.h"
+#include "tests/support/child.h"
 #include "tests/support/temp_dir.h"
 
 namespace tessaloom::views {
@@ -186,39 +185,17 @@ TEST(SaveLesson, AFolderUnderARegularFileFails) {
     EXPECT_NE(expected.error().find(" (os error "), std::string::npos) << expected.error();
 }
 
-// The status of a save as an unprivileged user sees it: root writes
-// wherever it likes, so under root the save runs in a child that has dropped
-// to the user "nobody". None when that is not possible.
+// The status of a save as an unprivileged user sees it (root writes wherever
+// it likes). None when the child could not drop its privileges.
 std::optional<std::string> save_without_privileges(const Lesson& lesson, const fs::path& dest) {
-    auto run = [&] {
+    return tessaloom::testing::run_unprivileged([&] {
         Signal<std::optional<JsonValue>> lesson_json(lesson_value(lesson));
         Signal<std::optional<std::string>> message(std::nullopt);
         Dialogs dialogs;
         dialogs.save_file = [&](const SaveDialogRequest&) { return std::optional<fs::path>(dest); };
         save_lesson_as_json(lesson_json, message, dialogs);
         return message.peek().value_or("(none)");
-    };
-    if (geteuid() != 0) return run();
-    int fds[2];
-    if (pipe(fds) != 0) return std::nullopt;
-    pid_t child = fork();
-    if (child < 0) return std::nullopt;
-    if (child == 0) {
-        close(fds[0]);
-        if (setgid(65534) != 0 || setuid(65534) != 0) _exit(2);
-        std::string text = run();
-        ssize_t put = write(fds[1], text.data(), text.size());
-        _exit(put == static_cast<ssize_t>(text.size()) ? 0 : 3);
-    }
-    close(fds[1]);
-    std::string text;
-    char buf[256];
-    for (ssize_t got; (got = read(fds[0], buf, sizeof buf)) > 0;) text.append(buf, got);
-    close(fds[0]);
-    int status = 0;
-    waitpid(child, &status, 0);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return std::nullopt;
-    return text;
+    });
 }
 
 TEST(SaveLesson, AReadOnlyFolderFailsAndLeavesNothing) {
