@@ -40,6 +40,12 @@ async function waitForPort(port, service) {
 
 export const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
+// Writes the scripted stand-in daemon's actions, one JSON line each, to the
+// file that TESSALOOM_DAEMON_SCRIPT names.
+export function writeDaemonScript(file, actions) {
+  fs.writeFileSync(file, actions.map((a) => JSON.stringify(a)).join('\n') + '\n');
+}
+
 // Generous bounds: a loaded CI machine may be slow, but nothing waits forever.
 export const STEP_MS = 15000; // one page reaction
 export const SESSION_MS = 60000; // starting or ending a session

@@ -8,7 +8,7 @@ import os from 'node:os';
 import path from 'node:path';
 import { execFileSync } from 'node:child_process';
 import { By } from 'selenium-webdriver';
-import { startSession, waitForId, binary, sleep, xdotool, eventually, STEP_MS, SESSION_MS } from '../lib/session.mjs';
+import { startSession, waitForId, binary, sleep, xdotool, eventually, STEP_MS, SESSION_MS, writeDaemonScript } from '../lib/session.mjs';
 
 const PHYSICS = "Newton's Three Laws of Motion (Physics)";
 const SUCCESS = '✅ Đã tạo bài học thành công! Cuộn xuống để xem trước.';
@@ -24,22 +24,17 @@ fs.mkdirSync(home);
 fs.mkdirSync(sources);
 for (let i = 1; i <= 21; i += 1) fs.writeFileSync(path.join(sources, `note-${i}.md`), 'one two three\n');
 const progress = (n, title) => ({ out: JSON.stringify({ type: 'progress', step_title: title, step_n: n, total_steps: 3 }) });
-fs.writeFileSync(
-  script,
-  [
-    { ready: true },
-    { read: true },
-    { sleep_ms: 1500 },
-    progress(1, 'Soạn dàn ý'),
-    { sleep_ms: 2500 },
-    progress(2, 'Viết câu hỏi'),
-    { sleep_ms: 2500 },
-    { lesson: true },
-    { wait_eof: true },
-  ]
-    .map((a) => JSON.stringify(a))
-    .join('\n') + '\n',
-);
+writeDaemonScript(script, [
+  { ready: true },
+  { read: true },
+  { sleep_ms: 1500 },
+  progress(1, 'Soạn dàn ý'),
+  { sleep_ms: 2500 },
+  progress(2, 'Viết câu hỏi'),
+  { sleep_ms: 2500 },
+  { lesson: true },
+  { wait_eof: true },
+]);
 
 let session;
 let driver;

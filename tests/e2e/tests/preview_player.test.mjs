@@ -9,7 +9,7 @@ import os from 'node:os';
 import path from 'node:path';
 import { execFileSync } from 'node:child_process';
 import { By, Key } from 'selenium-webdriver';
-import { startSession, waitForId, binary, sleep, xdotool, eventually, STEP_MS, SESSION_MS } from '../lib/session.mjs';
+import { startSession, waitForId, binary, sleep, xdotool, eventually, STEP_MS, SESSION_MS, writeDaemonScript } from '../lib/session.mjs';
 
 const TITLE = 'Understanding Linear Equations in One Variable';
 const STEP_TITLES = [
@@ -45,17 +45,12 @@ const hostileLesson = {
   ],
   signals: {},
 };
-fs.writeFileSync(
-  script,
-  [
-    { ready: true },
-    { read: true },
-    { out: JSON.stringify({ type: 'lesson', payload: hostileLesson }) },
-    { wait_eof: true },
-  ]
-    .map((a) => JSON.stringify(a))
-    .join('\n') + '\n',
-);
+writeDaemonScript(script, [
+  { ready: true },
+  { read: true },
+  { out: JSON.stringify({ type: 'lesson', payload: hostileLesson }) },
+  { wait_eof: true },
+]);
 
 let session;
 let driver;
