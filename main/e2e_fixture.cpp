@@ -42,9 +42,9 @@ void run_fake_dialog() {
 }
 
 // "min=0 max=10 step=2" -> the attributes of a number or range field.
-std::vector<Prop> field_attrs(const std::string& spec) {
+std::vector<Prop> field_attrs(const std::string& attributes) {
     std::vector<Prop> props;
-    std::istringstream words(spec);
+    std::istringstream words(attributes);
     for (std::string word; words >> word;) {
         const auto eq = word.find('=');
         if (eq == std::string::npos) continue;
