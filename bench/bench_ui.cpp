@@ -128,8 +128,7 @@ void ensure_rows(Fixture& f) {
 }
 
 void BM_Create1000(benchmark::State& s) {
-    run(
-        s, [](Fixture& f) { f.rows.set({}); }, [](Fixture& f) { f.rows.set(make_rows(1000, f.next)); });
+    run(s, [](Fixture& f) { f.rows.set({}); }, [](Fixture& f) { f.rows.set(make_rows(1000, f.next)); });
 }
 void BM_UpdateEveryTenth(benchmark::State& s) {
     run(s, ensure_rows, [](Fixture& f) {

@@ -32,7 +32,8 @@ struct DaemonStatus {
 
     DaemonStatus() = default;
     template <typename T>
-    requires std::is_constructible_v<decltype(value), T&&> DaemonStatus(T&& v) : value(std::forward<T>(v)) {}
+        requires std::is_constructible_v<decltype(value), T&&>
+    DaemonStatus(T&& v) : value(std::forward<T>(v)) {}
 
     template <typename T>
     bool is() const {

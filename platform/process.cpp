@@ -28,7 +28,7 @@ void UniqueFd::reset(int fd) {
 namespace {
 
 bool is_executable_file(const fs::path& p) {
-    struct stat st {};
+    struct stat st{};
     if (::stat(p.c_str(), &st) != 0) return false;
     return S_ISREG(st.st_mode) && ::access(p.c_str(), X_OK) == 0;
 }

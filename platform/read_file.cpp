@@ -26,7 +26,7 @@ std::expected<UniqueFd, int> open_regular_file(const std::filesystem::path& path
 
     // Checked on what was opened, not on the path, so nothing swapped in
     // between a look and the open can slip through.
-    struct stat st {};
+    struct stat st{};
     if (::fstat(fd.get(), &st) != 0) return std::unexpected(errno);
     if (S_ISDIR(st.st_mode)) return std::unexpected(EISDIR);
     if (!S_ISREG(st.st_mode)) return std::unexpected(kNotARegularFile);

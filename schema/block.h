@@ -68,8 +68,8 @@ struct Block {
 
     Block() = default;
     template <typename T>
-    requires(!std::is_same_v<std::remove_cvref_t<T>, Block> && std::is_constructible_v<Payload, T&&>) Block(T&& p)
-        : payload(std::forward<T>(p)) {}
+        requires(!std::is_same_v<std::remove_cvref_t<T>, Block> && std::is_constructible_v<Payload, T &&>)
+    Block(T&& p) : payload(std::forward<T>(p)) {}
 
     BlockKind kind() const { return static_cast<BlockKind>(payload.index()); }
     std::string_view tag() const { return block_tag(kind()); }

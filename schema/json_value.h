@@ -27,7 +27,8 @@ public:
     // Integers: a non-negative value is an unsigned integer, a negative one
     // a negative integer, whatever C++ type it arrives in.
     template <std::integral T>
-    requires(!std::same_as<T, bool>) JsonValue(T n) {
+        requires(!std::same_as<T, bool>)
+    JsonValue(T n) {
         if constexpr (std::is_signed_v<T>) {
             if (n < 0) {
                 v_ = static_cast<std::int64_t>(n);

@@ -33,7 +33,8 @@ class Callback<R(Args...)> {
 public:
     Callback() : slot_(std::make_shared<Slot>()) {}
     template <class F>
-    requires(!std::same_as<std::remove_cvref_t<F>, Callback> && std::is_invocable_r_v<R, F&, Args...>) Callback(F&& f)
+        requires(!std::same_as<std::remove_cvref_t<F>, Callback> && std::is_invocable_r_v<R, F&, Args...>)
+    Callback(F&& f)
         : slot_(std::make_shared<Slot>(
               Slot{std::make_shared<const std::function<R(Args...)>>(std::forward<F>(f)), nullptr})) {}
 

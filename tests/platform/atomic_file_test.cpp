@@ -44,7 +44,7 @@ TEST_F(AtomicFile, GivesTheOrdinaryModeOfANewFile) {
     mode_t old_mask = umask(022);
     fs::path dest = dir_ / "m.json";
     ASSERT_TRUE(atomic_replace_file(dest, "x"));
-    struct stat st {};
+    struct stat st{};
     ASSERT_EQ(stat(dest.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0644u);
     umask(077);

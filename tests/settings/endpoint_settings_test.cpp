@@ -119,7 +119,7 @@ TEST(SaveSettings, KeepsTheKeyPrivateAndReplacesAtomically) {
     fs::path file = dir.path() / ".tessaloom" / "settings.json";
     ASSERT_TRUE(save_settings_to(file, Settings::default_()));
     ASSERT_TRUE(save_settings_to(file, Settings{"b", "secret", "m", std::nullopt}));
-    struct stat st {};
+    struct stat st{};
     ASSERT_EQ(::stat(file.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
     ASSERT_EQ(::stat(file.parent_path().c_str(), &st), 0);

@@ -317,8 +317,7 @@ TEST(UiResource, DeliversOnUiThreadAndIsIgnoredAfterUnmount) {
 }
 
 Node Throws(const ResProps&) {
-    auto r = use_resource(
-        0, +[](int) -> int { throw std::runtime_error("disk gone"); });
+    auto r = use_resource(0, +[](int) -> int { throw std::runtime_error("disk gone"); });
     return el("p", {}, {r.error() ? *r.error() : std::string("…")});
 }
 
@@ -366,8 +365,7 @@ Node Ticker(const TickProps& p) {
         for (;;) {
             std::string t = co_await q.recv();
             co_await sleep_for(100ms);
-            auto r = co_await blocking(
-                t, +[](std::string s) { return s + "!"; });
+            auto r = co_await blocking(t, +[](std::string s) { return s + "!"; });
             applied.set(*r);
         }
     });

@@ -267,8 +267,7 @@ struct WorkProps {
     bool operator==(const WorkProps&) const = default;
 };
 Node Worker(const WorkProps& p) {
-    auto r = use_resource(
-        std::size_t{100}, +[](std::size_t n) { return std::string(n, 'r'); });
+    auto r = use_resource(std::size_t{100}, +[](std::size_t n) { return std::string(n, 'r'); });
     use_future([p]() -> Task {
         co_await sleep_for(10ms);
         p.seen.set(1);

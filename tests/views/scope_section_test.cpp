@@ -20,8 +20,7 @@ std::string style_row_style(bool on) {
 }
 
 constexpr const char* kNoKind = "❌ Vui lòng chọn ít nhất một loại khối.";
-constexpr const char* kOneKind =
-    "⚠️ Chỉ chọn một loại khối — bài học sẽ đơn điệu. Tiếp tục?";
+constexpr const char* kOneKind = "⚠️ Chỉ chọn một loại khối — bài học sẽ đơn điệu. Tiếp tục?";
 
 struct ScopePage : testing::FormPage {
     Signal<BlockTypeSet> enabled_block_types{DEFAULT_BLOCK_TYPES};

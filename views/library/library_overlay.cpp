@@ -125,8 +125,7 @@ Node sort_button(const char* html_id, const char* button_style, LibrarySortKey k
 
 std::optional<LibraryScan> load_library(const std::filesystem::path& folder) {
     // The job gets its own copy of the folder and touches nothing else.
-    auto scan = use_resource(
-        folder, +[](std::filesystem::path f) { return scan_library(std::move(f)); });
+    auto scan = use_resource(folder, +[](std::filesystem::path f) { return scan_library(std::move(f)); });
     if (scan.pending()) return std::nullopt;
     if (const LibraryScan* result = scan.value()) return *result;
     return LibraryScan{LessonFileError{LessonFileTransientRead{*scan.error()}}};

@@ -30,7 +30,7 @@ std::string describe(std::exception_ptr e) {
 }
 
 UtcDateTime modified_time(const std::filesystem::path& path) {
-    struct stat st {};
+    struct stat st{};
     if (::stat(path.c_str(), &st) != 0) return UtcDateTime{};
     // Nanoseconds are kept so that ordering by time separates files written
     // within the same second.

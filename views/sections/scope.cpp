@@ -81,10 +81,7 @@ Node block_type_row(const Choice& choice, const Signal<BlockTypeSet>& enabled) {
 
 Node kind_count_line(std::size_t n) {
     if (n == 0) return el("div", {style(kNoKindStyle)}, {"❌ Vui lòng chọn ít nhất một loại khối."});
-    if (n == 1)
-        return el("div",
-                  {style(kOneKindStyle)},
-                  {"⚠️ Chỉ chọn một loại khối — bài học sẽ đơn điệu. Tiếp tục?"});
+    if (n == 1) return el("div", {style(kOneKindStyle)}, {"⚠️ Chỉ chọn một loại khối — bài học sẽ đơn điệu. Tiếp tục?"});
     return el("p", {style(kKindCountStyle)}, {"Đã bật " + std::to_string(n) + "/11 loại khối"});
 }
 
