@@ -8,7 +8,7 @@ what=${1:-build}
 cd "$(dirname "$0")/.."
 
 build_pkgs=(g++ cmake ninja-build pkg-config python3 python3-venv libgtk-3-dev libwebkit2gtk-4.1-dev libicu-dev)
-test_pkgs=(libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev clang-19 libclang-rt-19-dev
+test_pkgs=(libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev clang-19 libclang-rt-19-dev clang-format-19
            xvfb xauth xdotool webkit2gtk-driver fonts-noto-color-emoji)
 
 pkgs=("${build_pkgs[@]}")

@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
-# Installs what the tests need, builds everything and runs every test:
+# Installs what the tests need, checks the C++ format, builds everything and runs every test:
 # the unit tests, the same tests under AddressSanitizer + UndefinedBehaviorSanitizer,
 # the threaded parts' tests under ThreadSanitizer, the fuzz targets for a bounded time, and the end-to-end tests of the window.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh test
 jobs=$(nproc)
+
+echo "== format"
+bash scripts/format.sh --check
 
 echo "== unit tests"
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTESSALOOM_BENCH=ON >/dev/null
