@@ -11,11 +11,13 @@ namespace tessaloom::blocks {
 
 namespace {
 
-// How far past the tolerance a difference may lie and still count as within
-// it: the rounding of the answer, the expected value and the tolerance to
-// binary, and of the subtraction, each at most one unit in the last place of
-// the largest of them.
-constexpr double kSlackUlps = 4.0;
+// The spacing of doubles just above |x|: rounding a decimal to the double
+// nearest to it moves it by at most half of this.
+double unit_in_last_place(double x) {
+    x = std::fabs(x);
+    const double above = std::nextafter(x, std::numeric_limits<double>::infinity());
+    return std::isinf(above) ? x - std::nextafter(x, 0.0) : above - x;
+}
 
 std::string without_blanks(std::string_view s) {
     std::string out;
@@ -31,9 +33,16 @@ bool within_tolerance(double answer, double expected, double tolerance) {
     if (!(tolerance >= 0.0)) return false;
     const double difference = std::fabs(answer - expected);
     if (tolerance >= difference) return true;
-    if (!std::isfinite(answer) || !std::isfinite(expected) || !std::isfinite(tolerance)) return false;
-    const double largest = std::max({std::fabs(answer), std::fabs(expected), tolerance});
-    const double slack = kSlackUlps * std::numeric_limits<double>::epsilon() * largest;
+    if (!std::isfinite(answer) || !std::isfinite(expected) || !std::isfinite(tolerance) || !std::isfinite(difference))
+        return false;
+    // The decimals the learner and the author wrote reach us rounded to
+    // binary, and so does their difference: each rounding moves a value by at
+    // most half a unit in its last place. A difference within that sum of
+    // the tolerance may come from decimals within it; anything further never
+    // does, so the slack widens no tolerance that the numbers can show.
+    const double slack = (unit_in_last_place(answer) + unit_in_last_place(expected) + unit_in_last_place(tolerance) +
+                          unit_in_last_place(difference)) /
+                         2.0;
     return difference - tolerance <= slack;
 }
 

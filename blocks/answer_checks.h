@@ -14,8 +14,9 @@ inline constexpr double kDefaultNumericTolerance = 0.001;
 
 // `tolerance` >= |answer - expected|, the bound included also where binary
 // fractions put a decimal answer a hair outside it (9.809 against 9.81 with
-// 0.001): the difference may exceed the tolerance by a few units in the last
-// place of the numbers involved, never more. A NaN anywhere, or a negative
+// 0.001): the difference may exceed the tolerance by the rounding of the
+// values compared, half a unit in the last place of each, never more (so
+// 1e15 + 0.5 is no answer to 1e15 ± 0.001). A NaN anywhere, or a negative
 // tolerance, makes the answer wrong.
 bool within_tolerance(double answer, double expected, double tolerance);
 

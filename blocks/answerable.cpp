@@ -25,13 +25,16 @@ std::string answer_container_class(std::string_view base, AnswerState s) {
 }
 
 void Answer::grade(bool right) const {
+    if (!answerable_) return;
     state_.set(right ? AnswerState::Right : AnswerState::Wrong);
     on_answer_(right);
 }
 
 void Answer::dismiss() const { state_.set(AnswerState::None); }
 
-Answer use_answer(const AnswerCallback& on_answer) { return Answer(use_signal(AnswerState::None), on_answer); }
+Answer use_answer(const AnswerCallback& on_answer, bool answerable) {
+    return Answer(use_signal(AnswerState::None), on_answer, answerable);
+}
 
 Node feedback_slot(const Answer& answer, const std::optional<RuleHint>& rule, std::string explanation,
                    std::vector<std::string> lead_lines) {

@@ -5,10 +5,11 @@
 // texts and layout.
 //
 //   Node MyBlock(const MyBlockProps& p) {
-//       auto answer = use_answer(p.on_answer);
+//       auto answer = use_answer(p.on_answer, p.answerable);
 //       return el("div", {cls(answer_container_class("block my-block", answer.state()))},
 //                 {
-//                     el("button", {on_click([answer] { answer.grade(true); })}, {"Kiểm tra"}),
+//                     el("button", {bool_attr("disabled", !answer.answerable()),
+//                                   on_click([answer] { answer.grade(true); })}, {"Kiểm tra"}),
 //                     feedback_slot(answer, p.rule, p.block.explanation.value_or("")),
 //                 });
 //   }
@@ -40,14 +41,17 @@ std::string answer_container_class(std::string_view base, AnswerState s);
 // callback that follows the component's newest props.
 class Answer {
 public:
-    Answer(Signal<AnswerState> state, AnswerCallback on_answer)
-        : state_(std::move(state)), on_answer_(std::move(on_answer)) {}
+    Answer(Signal<AnswerState> state, AnswerCallback on_answer, bool answerable = true)
+        : state_(std::move(state)), on_answer_(std::move(on_answer)), answerable_(answerable) {}
 
-    // Reading while rendering subscribes the component.
-    AnswerState state() const { return state_(); }
+    // Reading while rendering subscribes the component. A question that takes
+    // no answer shows none.
+    AnswerState state() const { return answerable_ ? state_() : AnswerState::None; }
     AnswerState peek() const { return state_.peek(); }
+    bool answerable() const { return answerable_; }
     // Every graded answer, repeats included: the state first, so the page
     // already shows the result when the callback runs, then the callback.
+    // Nothing while the question takes no answer.
     void grade(bool right) const;
     // Back to None: the feedback slot empties and the state class goes.
     void dismiss() const;
@@ -55,11 +59,14 @@ public:
 private:
     Signal<AnswerState> state_;
     AnswerCallback on_answer_;
+    bool answerable_ = true;
 };
 
 // The answer state of the component being rendered, None on its first
 // render; kept while the component stays mounted (new props do not reset it).
-Answer use_answer(const AnswerCallback& on_answer);
+// `answerable` false: the question is on the page but takes no answer (the
+// player waits for something else), so grading does nothing.
+Answer use_answer(const AnswerCallback& on_answer, bool answerable = true);
 
 // The feedback slot, a child of the container after the controls:
 // - None: an empty div;

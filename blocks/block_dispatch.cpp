@@ -21,6 +21,7 @@ namespace {
 struct Given {
     const std::optional<RuleHint>& rule;
     const AnswerCallback& on_answer;
+    bool answerable;
 };
 
 // One function per kind. The four kinds whose components read their block
@@ -32,11 +33,12 @@ Node show(const tessaloom::TextBlock& b, const Given&) {
 }
 
 Node show(const MultipleChoiceBlock& b, const Given& g) {
-    return component(MultipleChoice, MultipleChoiceProps{g.rule, multiple_choice_block_to_value(b), g.on_answer});
+    return component(MultipleChoice,
+                     MultipleChoiceProps{g.rule, multiple_choice_block_to_value(b), g.on_answer, g.answerable});
 }
 
 Node show(const NumericInputBlock& b, const Given& g) {
-    return component(NumericInputRender, NumericInputRenderProps{b, g.rule, g.on_answer});
+    return component(NumericInputRender, NumericInputRenderProps{b, g.rule, g.on_answer, g.answerable});
 }
 
 Node show(const MathDisplayBlock& b, const Given&) {
@@ -44,7 +46,7 @@ Node show(const MathDisplayBlock& b, const Given&) {
 }
 
 Node show(const MathInputBlock& b, const Given& g) {
-    return component(MathInputRender, MathInputRenderProps{b, g.rule, g.on_answer});
+    return component(MathInputRender, MathInputRenderProps{b, g.rule, g.on_answer, g.answerable});
 }
 
 Node show(const FlashcardBlock& b, const Given&) {
@@ -52,11 +54,11 @@ Node show(const FlashcardBlock& b, const Given&) {
 }
 
 Node show(const FillInBlankBlock& b, const Given& g) {
-    return component(FillInBlank, FillInBlankProps{g.rule, fill_in_blank_block_to_value(b), g.on_answer});
+    return component(FillInBlank, FillInBlankProps{g.rule, fill_in_blank_block_to_value(b), g.on_answer, g.answerable});
 }
 
 Node show(const DragOrderBlock& b, const Given& g) {
-    return component(DragOrderRender, DragOrderRenderProps{b, g.rule, g.on_answer});
+    return component(DragOrderRender, DragOrderRenderProps{b, g.rule, g.on_answer, g.answerable});
 }
 
 Node show(const SliderExploreBlock& b, const Given&) {
@@ -69,14 +71,23 @@ Node show(const RevealLadderBlock& b, const Given&) {
 }
 
 Node show(const MatchPairsBlock& b, const Given& g) {
-    return component(MatchPairsRender, MatchPairsRenderProps{b, g.rule, g.on_answer});
+    return component(MatchPairsRender, MatchPairsRenderProps{b, g.rule, g.on_answer, g.answerable});
 }
 
 }  // namespace
 
 Node BlockDispatch(const BlockDispatchProps& p) {
-    const Given given{p.rule, p.on_answer};
+    const Given given{p.rule, p.on_answer, p.answerable};
     return std::visit([&](const auto& b) { return show(b, given); }, p.block.payload);
+}
+
+std::string praise_explanation(const Block& block) {
+    return std::visit(
+        [](const auto& b) -> std::string {
+            if constexpr (requires { b.explanation; }) return b.explanation.value_or("");
+            else return {};
+        },
+        block.payload);
 }
 
 }  // namespace tessaloom::blocks

@@ -7,7 +7,6 @@
 
 #include "blocks/answer_checks.h"
 #include "blocks/answerable.h"
-#include "blocks/content_change.h"
 #include "blocks/viz/reorder.h"
 
 namespace tessaloom::blocks {
@@ -50,11 +49,14 @@ struct RowState {
     Signal<std::vector<std::string>> order;
     Signal<Position> selected;
     Signal<Position> dragged;
+    bool answerable = true;  // false: the rows neither move nor take taps
 };
 
 Node drag_item_row(const RowState& s, std::size_t p, const std::string& d, const std::vector<DragItem>& items,
                    Position selected, Position dragged) {
-    auto on_drag_start = [s, p] { s.dragged.set(p); };
+    auto on_drag_start = [s, p] {
+        if (s.answerable) s.dragged.set(p);
+    };
     auto on_drag_over = [] {};
     auto on_drop_item = [s, p] {
         if (auto from = s.dragged.peek()) s.order.set(viz::reorder_items(s.order.peek(), *from, p));
@@ -62,6 +64,7 @@ Node drag_item_row(const RowState& s, std::size_t p, const std::string& d, const
     };
     auto on_drag_end = [s] { s.dragged.set(std::nullopt); };
     auto on_item_tap = [s, p] {
+        if (!s.answerable) return;
         const Position first = s.selected.peek();
         if (!first) {
             s.selected.set(p);
@@ -80,6 +83,7 @@ Node drag_item_row(const RowState& s, std::size_t p, const std::string& d, const
                ";border:1px solid #dee2e6;border-radius:4px;cursor:pointer;text-align:left;display:flex;"
                "align-items:center;gap:0.5rem;"),
          bool_attr("draggable", true),
+         bool_attr("disabled", !s.answerable),
          ui::on_drag_start(on_drag_start),
          ui::on_drag_over(on_drag_over, kPreventDefault),
          ui::on_drop(on_drop_item, kPreventDefault),
@@ -94,16 +98,12 @@ Node drag_item_row(const RowState& s, std::size_t p, const std::string& d, const
 }  // namespace
 
 Node DragOrderRender(const DragOrderRenderProps& p) {
-    auto answer = use_answer(p.on_answer);
+    auto answer = use_answer(p.on_answer, p.answerable);
     const DragOrderBlock& b = p.block;
-    RowState s{use_signal_with([&] { return initial_order(b.items); }), use_signal(Position()), use_signal(Position())};
-    // Another block brings its own items: rows of the old ids would show
-    // empty and could never check right. The answer state stays.
-    if (use_content_change(b)) {
-        s.order.set(initial_order(b.items));
-        s.selected.set(std::nullopt);
-        s.dragged.set(std::nullopt);
-    }
+    RowState s{use_signal_with([&] { return initial_order(b.items); }),
+               use_signal(Position()),
+               use_signal(Position()),
+               p.answerable};
 
     const auto& order = s.order();
     const Position selected = s.selected();
@@ -121,7 +121,9 @@ Node DragOrderRender(const DragOrderRenderProps& p) {
                   el("p", {style(kPrompt)}, {b.prompt}),
                   el("p", {style(kHint)}, {"Nhấn 2 mục để đổi vị trí, hoặc kéo thả để sắp xếp lại."}),
                   el("div", {style(kRows)}, std::move(rows)),
-                  el("button", {style(kCheckButton), on_click(check_order)}, {"Kiểm tra thứ tự"}),
+                  el("button",
+                     {style(kCheckButton), bool_attr("disabled", !p.answerable), on_click(check_order)},
+                     {"Kiểm tra thứ tự"}),
                   feedback_slot(answer, p.rule, b.explanation.value_or("")),
               });
 }

@@ -22,7 +22,7 @@ std::string text_at(const JsonValue& v, std::string_view key) {
 }  // namespace
 
 Node FillInBlank(const FillInBlankProps& p) {
-    auto answer = use_answer(p.on_answer);
+    auto answer = use_answer(p.on_answer, p.answerable);
     auto answer_text = use_signal(std::string());
 
     auto on_fill_input = [answer_text](std::string v) { answer_text.set(std::move(v)); };
@@ -42,8 +42,11 @@ Node FillInBlank(const FillInBlankProps& p) {
                              attr("placeholder", "Câu trả lời của bạn..."),
                              style(kField),
                              value(answer_text()),
+                             bool_attr("disabled", !p.answerable),
                              on_input(on_fill_input)}),
-                         el("button", {style(kCheckButton), on_click(check_fill_answer)}, {"Kiểm tra"}),
+                         el("button",
+                            {style(kCheckButton), bool_attr("disabled", !p.answerable), on_click(check_fill_answer)},
+                            {"Kiểm tra"}),
                      }),
                   feedback_slot(answer, p.rule, text_at(p.block, "explanation")),
               });

@@ -2,8 +2,6 @@
 
 #include <string>
 
-#include "blocks/content_change.h"
-
 namespace tessaloom::blocks {
 
 namespace {
@@ -25,8 +23,6 @@ std::string text_at(const JsonValue& block, std::string_view key) {
 
 Node Flashcard(const FlashcardProps& p) {
     auto flipped = use_signal(false);
-    // Another card opens on its front.
-    if (use_content_change(p.block)) flipped.set(false);
 
     auto flip_to_back = [flipped] { flipped.set(true); };
     auto flip_to_front = [flipped] { flipped.set(false); };

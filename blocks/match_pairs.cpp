@@ -1,11 +1,11 @@
 #include "blocks/match_pairs.h"
 
 #include <cstddef>
+#include <ranges>
 #include <string>
 #include <vector>
 
 #include "blocks/answerable.h"
-#include "blocks/content_change.h"
 #include "blocks/correct_reinforcement.h"
 #include "blocks/match_progress.h"
 #include "blocks/rule_overlay.h"
@@ -40,44 +40,43 @@ std::string container_class(const MatchProgress& m) {
 Node MatchPairsRender(const MatchPairsRenderProps& p) {
     const MatchPairsBlock& b = p.block;
     auto progress = use_signal(MatchProgress{});
-    // Another block starts unmatched: the old progress would show the new
-    // question as done, and it could never be reported.
-    if (use_content_change(b)) progress.set(MatchProgress{});
-
     const MatchProgress& m = progress();
     const std::size_t count = b.pairs.size();
+    const bool answerable = p.answerable;
     AnswerCallback on_answer = p.on_answer;
 
-    std::vector<Node> left, right;
-    for (std::size_t i = 0; i < count; ++i) {
+    auto left_pair_row = [&](std::size_t i) {
         const bool matched = left_matched(m, i);
-        auto select_left = [progress, i] { progress.with_mut([&](MatchProgress& x) { select_left_item(x, i); }); };
-        left.push_back(el("button",
-                          {key("L" + std::to_string(i)),
-                           cls(matched ? "lx-pulse-correct" : ""),
-                           style(item_style(matched                ? kMatchedBackground
-                                            : m.selected_left == i ? kSelectedBackground
-                                                                   : kItemBackground)),
-                           bool_attr("disabled", matched),
-                           on_click(select_left)},
-                          {b.pairs[i].left}));
-    }
-    for (std::size_t j = 0; j < count; ++j) {
+        auto select_left = [progress, i, answerable] {
+            if (answerable) progress.with_mut([&](MatchProgress& x) { select_left_item(x, i); });
+        };
+        return el("button",
+                  {key("L" + std::to_string(i)),
+                   cls(matched ? "lx-pulse-correct" : ""),
+                   style(item_style(matched                ? kMatchedBackground
+                                    : m.selected_left == i ? kSelectedBackground
+                                                           : kItemBackground)),
+                   bool_attr("disabled", matched || !answerable),
+                   on_click(select_left)},
+                  {b.pairs[i].left});
+    };
+    auto right_pair_row = [&](std::size_t j) {
         const bool matched = right_matched(m, j);
-        auto pick_right = [progress, j, count, on_answer] {
+        auto pick_right = [progress, j, count, answerable, on_answer] {
+            if (!answerable) return;
             const bool completed = progress.with_mut([&](MatchProgress& x) { return pick_right_item(x, j, count); });
             if (completed) on_answer(true);
         };
-        right.push_back(el("button",
-                           {key("R" + std::to_string(j)),
-                            cls(matched              ? "lx-pulse-correct"
-                                : m.wrong_right == j ? "lx-shake"
-                                                     : ""),
-                            style(item_style(matched ? kMatchedBackground : kItemBackground)),
-                            bool_attr("disabled", matched),
-                            on_click(pick_right)},
-                           {b.pairs[j].right}));
-    }
+        return el("button",
+                  {key("R" + std::to_string(j)),
+                   cls(matched              ? "lx-pulse-correct"
+                       : m.wrong_right == j ? "lx-shake"
+                                            : ""),
+                   style(item_style(matched ? kMatchedBackground : kItemBackground)),
+                   bool_attr("disabled", matched || !answerable),
+                   on_click(pick_right)},
+                  {b.pairs[j].right});
+    };
 
     std::string statement(kFallbackRuleStatement);
     std::vector<std::string> examples;
@@ -86,20 +85,23 @@ Node MatchPairsRender(const MatchPairsRenderProps& p) {
         examples = p.rule->pattern_examples;
     }
     auto clear = [progress] { progress.with_mut([](MatchProgress& x) { clear_mismatch(x); }); };
-    return el(
-        "div",
-        {cls(container_class(m)), style(kContainer)},
-        {
-            el("p", {style(kPrompt)}, {b.prompt}),
-            el("div",
-               {style(kColumns)},
-               {
-                   el("div", {style(kColumn)}, std::move(left)),
-                   el("div", {style(kColumn)}, std::move(right)),
-               }),
-            when(m.wrong, component(RuleOverlay, RuleOverlayProps{std::move(statement), std::move(examples), clear})),
-            when(m.done, component(CorrectReinforcement, CorrectReinforcementProps{b.explanation.value_or("")})),
-        });
+    const auto rows = std::views::iota(std::size_t{0}, count);
+    return el("div",
+              {cls(container_class(m)), style(kContainer)},
+              {
+                  el("p", {style(kPrompt)}, {b.prompt}),
+                  el("div",
+                     {style(kColumns)},
+                     {
+                         el("div", {style(kColumn)}, {fragment(each(rows, left_pair_row))}),
+                         el("div", {style(kColumn)}, {fragment(each(rows, right_pair_row))}),
+                     }),
+                  // A question that takes no answer shows no feedback.
+                  when(answerable && m.wrong,
+                       component(RuleOverlay, RuleOverlayProps{std::move(statement), std::move(examples), clear})),
+                  when(answerable && m.done,
+                       component(CorrectReinforcement, CorrectReinforcementProps{b.explanation.value_or("")})),
+              });
 }
 
 }  // namespace tessaloom::blocks

@@ -25,7 +25,7 @@ constexpr const char* kSubmitButton =
 }  // namespace
 
 Node MathInputRender(const MathInputRenderProps& p) {
-    auto answer = use_answer(p.on_answer);
+    auto answer = use_answer(p.on_answer, p.answerable);
     auto answer_text = use_signal(std::string());
     const MathInputBlock& b = p.block;
 
@@ -45,9 +45,12 @@ Node MathInputRender(const MathInputRenderProps& p) {
                       value(typed),
                       attr("placeholder", "Nhập biểu thức (vd: x^2 + 2x + 1)"),
                       style(kField),
+                      bool_attr("disabled", !p.answerable),
                       on_input(on_math_input)}),
                   el("div", {cls("math-preview"), attr("data-tex", typed), style(kPreview)}, {el("code", {}, {typed})}),
-                  el("button", {style(kSubmitButton), on_click(check_math_answer)}, {"Nộp bài"}),
+                  el("button",
+                     {style(kSubmitButton), bool_attr("disabled", !p.answerable), on_click(check_math_answer)},
+                     {"Nộp bài"}),
                   feedback_slot(answer, p.rule, b.explanation.value_or("")),
               });
 }

@@ -18,34 +18,42 @@ std::string text_at(const JsonValue& v, std::string_view key, std::string fallba
     return x && x->is_string() ? x->as_string() : fallback;
 }
 
+const JsonValue::Array& choices_of(const JsonValue& block) {
+    static const JsonValue::Array none;
+    const JsonValue* x = block.find("choices");
+    return x && x->is_array() ? x->as_array() : none;
+}
+
 }  // namespace
 
 Node MultipleChoice(const MultipleChoiceProps& p) {
-    auto answer = use_answer(p.on_answer);
+    auto answer = use_answer(p.on_answer, p.answerable);
     const std::string correct_id = text_at(p.block, "correct_id");
     const std::string group = "mc-" + text_at(p.block, "id", "blk");
 
-    std::vector<Node> rows;
-    if (const JsonValue* choices = p.block.find("choices"); choices && choices->is_array()) {
-        for (const auto& choice : choices->as_array()) {
-            // Fixed per row at render time: byte for byte, no folding.
-            const bool right = text_at(choice, "id") == correct_id;
-            auto on_choice_click = [answer, right] { answer.grade(right); };
-            rows.push_back(el(
-                "label",
-                {style(kRow)},
-                {
-                    el("input", {attr("type", "radio"), attr("name", group), style(kRadio), on_click(on_choice_click)}),
-                    text(text_at(choice, "text")),
-                }));
-        }
-    }
-
-    std::vector<Node> children;
-    children.push_back(el("p", {style(kPrompt)}, {text_at(p.block, "prompt")}));
-    for (auto& r : rows) children.push_back(std::move(r));
-    children.push_back(feedback_slot(answer, p.rule, text_at(p.block, "explanation")));
-    return el("div", {cls(answer_container_class("lx-block", answer.state())), style(kContainer)}, std::move(children));
+    auto choice_row = [&](const JsonValue& choice) {
+        // Fixed per row at render time: byte for byte, no folding.
+        const bool right = text_at(choice, "id") == correct_id;
+        auto on_choice_click = [answer, right] { answer.grade(right); };
+        return el("label",
+                  {style(kRow)},
+                  {
+                      el("input",
+                         {attr("type", "radio"),
+                          attr("name", group),
+                          style(kRadio),
+                          bool_attr("disabled", !p.answerable),
+                          on_click(on_choice_click)}),
+                      text(text_at(choice, "text")),
+                  });
+    };
+    return el("div",
+              {cls(answer_container_class("lx-block", answer.state())), style(kContainer)},
+              {
+                  el("p", {style(kPrompt)}, {text_at(p.block, "prompt")}),
+                  fragment(each(choices_of(p.block), choice_row)),
+                  feedback_slot(answer, p.rule, text_at(p.block, "explanation")),
+              });
 }
 
 }  // namespace tessaloom::blocks

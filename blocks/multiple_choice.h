@@ -13,6 +13,10 @@ struct MultipleChoiceProps {
     // The block's value form; null when it could not be made.
     JsonValue block;
     AnswerCallback on_answer;
+    // False while the player waits for something other than an answer (the
+    // rule to be acknowledged, the next variant): the controls are disabled
+    // and nothing is graded.
+    bool answerable = true;
     bool operator==(const MultipleChoiceProps&) const = default;
 };
 

@@ -22,7 +22,7 @@ constexpr const char* kCheckButton =
 }  // namespace
 
 Node NumericInputRender(const NumericInputRenderProps& p) {
-    auto answer = use_answer(p.on_answer);
+    auto answer = use_answer(p.on_answer, p.answerable);
     auto answer_text = use_signal(std::string());
     const NumericInputBlock& b = p.block;
 
@@ -46,9 +46,12 @@ Node NumericInputRender(const NumericInputRenderProps& p) {
                       value(answer_text()),
                       attr("placeholder", "Nhập câu trả lời của bạn"),
                       style(kField),
+                      bool_attr("disabled", !p.answerable),
                       on_input(on_numeric_input)}),
                   b.units ? el("span", {style(kUnits)}, {*b.units}) : Node(),
-                  el("button", {style(kCheckButton), on_click(check_numeric_answer)}, {"Kiểm tra"}),
+                  el("button",
+                     {style(kCheckButton), bool_attr("disabled", !p.answerable), on_click(check_numeric_answer)},
+                     {"Kiểm tra"}),
                   feedback_slot(answer, p.rule, b.explanation.value_or(""), {std::move(expected_line)}),
               });
 }

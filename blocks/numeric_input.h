@@ -11,6 +11,10 @@ struct NumericInputRenderProps {
     NumericInputBlock block;
     std::optional<RuleHint> rule;
     AnswerCallback on_answer;
+    // False while the player waits for something other than an answer (the
+    // rule to be acknowledged, the next variant): the controls are disabled
+    // and nothing is graded.
+    bool answerable = true;
     bool operator==(const NumericInputRenderProps&) const = default;
 };
 

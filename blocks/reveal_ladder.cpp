@@ -2,8 +2,6 @@
 
 #include <cstddef>
 
-#include "blocks/content_change.h"
-
 namespace tessaloom::blocks {
 
 namespace {
@@ -33,8 +31,6 @@ Node rung_row(std::size_t k, const Rung& rung) {
 
 Node RevealLadderRender(const RevealLadderRenderProps& p) {
     auto revealed_count = use_signal(std::size_t{0});
-    // Another ladder opens closed, whatever was opened of the last one.
-    if (use_content_change(p)) revealed_count.set(0);
 
     const std::size_t shown = revealed_count();
     const std::size_t total = p.rungs.size();

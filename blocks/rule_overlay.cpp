@@ -1,5 +1,9 @@
 #include "blocks/rule_overlay.h"
 
+#include <cstddef>
+#include <ranges>
+#include <string>
+
 namespace tessaloom::blocks {
 
 namespace {
@@ -20,10 +24,7 @@ constexpr const char* kButton =
 
 Node RuleOverlay(const RuleOverlayProps& p) {
     const bool has_examples = !p.pattern_examples.empty();
-    std::vector<Node> rows;
-    rows.reserve(p.pattern_examples.size());
-    for (std::size_t i = 0; i < p.pattern_examples.size(); ++i)
-        rows.push_back(el("li", {key(std::to_string(i))}, {text(p.pattern_examples[i])}));
+    auto example_row = [&](std::size_t i) { return el("li", {key(std::to_string(i))}, {text(p.pattern_examples[i])}); };
     auto on_dismiss = p.on_dismiss;
     return el("div",
               {cls("lx-overlay-ease"), style(kBox)},
@@ -36,7 +37,10 @@ Node RuleOverlay(const RuleOverlayProps& p) {
                      }),
                   el("p", {style(kRule)}, {text(p.rule_statement)}),
                   when(has_examples, el("p", {style(kExamplesLabel)}, {"Ví dụ:"})),
-                  when(has_examples, el("ul", {style(kExamples)}, std::move(rows))),
+                  when(has_examples,
+                       el("ul",
+                          {style(kExamples)},
+                          {fragment(each(std::views::iota(std::size_t{0}, p.pattern_examples.size()), example_row))})),
                   el("button", {style(kButton), on_click([on_dismiss] { on_dismiss(); })}, {"Đã hiểu — thử lại →"}),
               });
 }

@@ -1,6 +1,5 @@
 #include "blocks/slider_explore.h"
 
-#include "blocks/content_change.h"
 #include "blocks/number_text.h"
 
 namespace tessaloom::blocks {
@@ -29,10 +28,7 @@ double slider_percent(double x, double min, double max) {
 }
 
 Node SliderExploreRender(const SliderExploreRenderProps& p) {
-    const double middle = (p.min + p.max) * 0.5;
-    auto slider_value = use_signal(middle);
-    // Another block starts from its own middle, not from where the last one was left.
-    if (use_content_change(p)) slider_value.set(middle);
+    auto slider_value = use_signal((p.min + p.max) * 0.5);
 
     const double v = slider_value();
     const auto [lo, hi] = p.target_range;

@@ -77,6 +77,49 @@ TEST(NumericAnswer, TheSlackIsAFewUnitsInTheLastPlaceAndNoMore) {
     EXPECT_FALSE(within_tolerance(bound + 1e-12, expected, tolerance));
 }
 
+// The slack follows the size of the numbers compared: the bound is kept at
+// every scale, and past it nothing is taken that the numbers can tell apart.
+TEST(NumericAnswer, ToleranceAtEveryScale) {
+    struct Case {
+        const char* typed;
+        double expected;
+        double tolerance;
+        bool right;
+    };
+    const Case cases[] = {
+        {"1.1e-6", 1e-6, 1e-7, true},
+        {"0.9e-6", 1e-6, 1e-7, true},
+        {"1.1000001e-6", 1e-6, 1e-7, false},
+        {"0.8999999e-6", 1e-6, 1e-7, false},
+        {"1.001", 1.0, 0.001, true},
+        {"0.999", 1.0, 0.001, true},
+        {"1.0010001", 1.0, 0.001, false},
+        {"0.9989999", 1.0, 0.001, false},
+        {"9.811", 9.81, 0.001, true},
+        {"9.809", 9.81, 0.001, true},
+        {"9.8110001", 9.81, 0.001, false},
+        {"9.8089999", 9.81, 0.001, false},
+        {"1000000.001", 1e6, 0.001, true},
+        {"999999.999", 1e6, 0.001, true},
+        {"1000000.0010001", 1e6, 0.001, false},
+        {"999999.9989999", 1e6, 0.001, false},
+        {"1000000000000.001", 1e12, 0.001, true},
+        {"999999999999.999", 1e12, 0.001, true},
+        {"1000000000000.0013", 1e12, 0.001, false},  // a few doubles past the bound
+        {"999999999999.9987", 1e12, 0.001, false},
+        {"1000000000000000", 1e15, 0.001, true},
+        {"1000000000000000.001", 1e15, 0.001, true},  // the same double as 1e15
+        {"1000000000000000.5", 1e15, 0.001, false},
+        {"999999999999999.5", 1e15, 0.001, false},
+        {"1000000000000000.25", 1e15, 0.001, false},  // two doubles away
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.typed) + " against " + std::to_string(c.expected) + " ± " +
+                     std::to_string(c.tolerance));
+        EXPECT_EQ(numeric_answer_right(c.typed, c.expected, c.tolerance), c.right);
+    }
+}
+
 TEST(MathAnswer, BlanksRemovedAfterTrimming) {
     struct Case {
         const char* typed;

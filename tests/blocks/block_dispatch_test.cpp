@@ -113,6 +113,47 @@ TEST(BlockDispatch, SameKindKeepsTheMountedComponentAnotherKindReplacesIt) {
     EXPECT_EQ(pg.doc.text_content(pg.shown()), "y");
 }
 
+// A question shown while the player waits for something else: every control
+// of the six answerable components is disabled and a click reports nothing.
+TEST(BlockDispatch, AQuestionThatTakesNoAnswerIsDisabledAndReportsNothing) {
+    std::vector<bool> seen;
+    const Version v{1, 0};
+    const std::vector<Block> blocks = {
+        Block{MultipleChoiceBlock{"q", v, "?", {{"a", "A"}, {"b", "B"}}, "a", std::nullopt}},
+        Block{NumericInputBlock{"n", v, "?", 1.0, std::nullopt, std::nullopt, "x", std::nullopt}},
+        Block{MathInputBlock{"m", v, "?", "", {}, "e", std::nullopt}},
+        Block{FillInBlankBlock{"f", v, "___", {""}, std::nullopt}},
+        Block{DragOrderBlock{"d", v, "?", {{"a", "A"}}, {"a"}, std::nullopt}},
+        Block{MatchPairsBlock{"p", v, "?", {{"L", "R"}}, std::nullopt}},
+    };
+    for (const auto& b : blocks) {
+        SCOPED_TRACE(b.tag());
+        DispatchPage pg(b);
+        pg.props.with_mut([&](BlockDispatchProps& p) {
+            p.on_answer = [&seen](bool right) { seen.push_back(right); };
+            p.answerable = false;
+        });
+        pg.settle();
+        std::vector<ui::NodeId> controls = pg.doc.by_tag("input");
+        for (auto n : pg.doc.by_tag("button")) controls.push_back(n);
+        ASSERT_FALSE(controls.empty());
+        // Each of these would be a right answer on a question taking answers.
+        for (auto n : controls) {
+            EXPECT_TRUE(pg.doc.attr(n, "disabled").has_value()) << pg.doc.html(n);
+            pg.doc.click(n);
+            pg.settle();
+        }
+        EXPECT_EQ(pg.doc.attr(pg.shown(), "class").value_or("").back(), ' ') << "no state class";
+    }
+    EXPECT_TRUE(seen.empty());
+}
+
+TEST(BlockDispatch, ThePraiseCarriesTheExplanationOfTheBlock) {
+    for (const auto& b : one_of_each()) EXPECT_EQ(praise_explanation(b), "") << b.tag();
+    EXPECT_EQ(praise_explanation(Block{NumericInputBlock{"n", {1, 0}, "?", 1.0, {}, {}, "x", "Vì thế."}}), "Vì thế.");
+    EXPECT_EQ(praise_explanation(Block{MatchPairsBlock{"p", {1, 0}, "?", {}, " "}}), " ");
+}
+
 // The rule and the callback reach the answerable components: a wrong answer
 // shows the step's rule and is reported; the next block of the same kind is
 // shown in the same component, with the answer state the first one left.

@@ -1,7 +1,7 @@
 #pragma once
 // A runtime on the in-memory document for the block components, and a host
-// that hands a component new props, as the player does when it moves on to
-// another block of the same kind.
+// that hands a mounted component new props (the player instead mounts every
+// question it presents afresh).
 #include <gtest/gtest.h>
 
 #include <string>

@@ -158,21 +158,5 @@ TEST(DragOrder, MarkupInTheTextsShowsLiterally) {
     EXPECT_TRUE(pg.doc.by_tag("b").empty());
 }
 
-TEST(DragOrder, ASecondBlockAfterTheFirstWasAnswered) {
-    BlockPage pg;
-    Answers answers;
-    auto props = pg.mount(DragOrderRender,
-                          DragOrderRenderProps{steps({"A", "B"}, {"B", "A"}), std::nullopt, answers.callback()});
-    pg.click(rows(pg)[0]);  // a selection left over
-    check(pg);
-    props.set(DragOrderRenderProps{steps({"x", "y", "z"}, {"z", "y", "x"}, "d2"), std::nullopt, answers.callback()});
-    pg.settle();
-    EXPECT_EQ(row_texts(pg), (std::vector<std::string>{"1.item z", "2.item y", "3.item x"}));
-    for (std::size_t i = 0; i < 3; ++i) EXPECT_FALSE(highlighted(pg, i));
-    EXPECT_EQ(pg.cls_of(pg.root()), "block drag-order lx-block lx-pulse-correct") << "the answer state carries over";
-    check(pg);
-    EXPECT_EQ(answers.seen, (std::vector<bool>{true, true}));
-}
-
 }  // namespace
 }  // namespace tessaloom::blocks

@@ -50,7 +50,8 @@ TEST(RuleOverlay, RowsAreKeyedByTheirPosition) {
     const auto& list = tree.data()->children[3];
     ASSERT_EQ(list.data()->tag, "ul");
     std::vector<std::string> keys;
-    for (const auto& row : list.data()->children) keys.push_back(row.key());
+    ASSERT_EQ(list.data()->children.size(), 1u);  // the rows, as one list
+    for (const auto& row : list.data()->children.front().data()->children) keys.push_back(row.key());
     EXPECT_EQ(keys, (std::vector<std::string>{"0", "1", "2"}));
 }
 

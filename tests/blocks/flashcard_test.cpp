@@ -68,22 +68,5 @@ TEST(Flashcard, MarkupInTheTextsShowsLiterally) {
     EXPECT_TRUE(pg.doc.by_tag("script").empty());
 }
 
-TEST(Flashcard, ASecondCardOpensOnItsFrontButTheSameCardKeepsItsFace) {
-    BlockPage pg;
-    auto props = pg.mount(Flashcard, FlashcardProps{card("c1", "front 1", "back 1")});
-    pg.click(pg.only("Lật thẻ →"));
-    props.set(FlashcardProps{card("c1", "front 1", "back 1")});
-    pg.settle();
-    EXPECT_TRUE(pg.shows("back 1")) << "the same block again keeps the face";
-    props.set(FlashcardProps{card("c2", "front 2", "back 2")});
-    pg.settle();
-    EXPECT_TRUE(pg.shows("front 2"));
-    EXPECT_TRUE(pg.shows("Lật thẻ →"));
-    pg.click(pg.only("Lật thẻ →"));
-    props.set(FlashcardProps{card("c2", "front 2", "back 2 changed")});
-    pg.settle();
-    EXPECT_TRUE(pg.shows("front 2")) << "changed content under the same id opens on the front too";
-}
-
 }  // namespace
 }  // namespace tessaloom::blocks

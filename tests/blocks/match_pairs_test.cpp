@@ -141,23 +141,5 @@ TEST(MatchPairs, MarkupInTheTextsShowsLiterally) {
     EXPECT_TRUE(pg.doc.by_tag("b").empty());
 }
 
-TEST(MatchPairs, ASecondBlockAfterTheFirstWasMatched) {
-    BlockPage pg;
-    Answers answers;
-    auto props =
-        pg.mount(MatchPairsRender, MatchPairsRenderProps{pairs({{"1", "a"}}), std::nullopt, answers.callback()});
-    pg.click(left(pg, 0));
-    pg.click(right(pg, 0));
-    props.set(MatchPairsRenderProps{pairs({{"x", "y"}, {"u", "v"}}, "p2"), std::nullopt, answers.callback()});
-    pg.settle();
-    EXPECT_EQ(pg.cls_of(pg.root()), "block match-pairs lx-block ") << "the new block starts unmatched";
-    EXPECT_FALSE(pg.doc.attr(left(pg, 0), "disabled"));
-    for (std::size_t i = 0; i < 2; ++i) {
-        pg.click(left(pg, i));
-        pg.click(right(pg, i));
-    }
-    EXPECT_EQ(answers.seen, (std::vector<bool>{true, true})) << "and reports its own matching";
-}
-
 }  // namespace
 }  // namespace tessaloom::blocks

@@ -145,6 +145,22 @@ TEST(MultipleChoice, MarkupInTheTextsShowsLiterally) {
     EXPECT_TRUE(pg.doc.by_tag("b").empty());
 }
 
+// The rows are one list ahead of the feedback slot, so fewer choices in the
+// next block leave the slot where it was instead of remounting it.
+TEST(MultipleChoice, TheFeedbackSlotStaysThroughFewerChoices) {
+    BlockPage pg;
+    Answers answers;
+    auto props = pg.mount(MultipleChoice, MultipleChoiceProps{sample_rule(), capitals(), answers.callback()});
+    pg.click(radios(pg)[1]);
+    const ui::NodeId box = feedback(pg);
+    ASSERT_TRUE(rule_box(pg).shown);
+    props.set(MultipleChoiceProps{sample_rule(), question("q2", "?", {{"x", "X"}}, "x"), answers.callback()});
+    pg.settle();
+    ASSERT_EQ(radios(pg).size(), 1u);
+    EXPECT_EQ(feedback(pg), box);
+    EXPECT_TRUE(pg.doc.exists(box));
+}
+
 TEST(MultipleChoice, ASecondQuestionAfterTheFirstWasAnswered) {
     BlockPage pg;
     Answers answers;

@@ -60,18 +60,5 @@ TEST(RevealLadder, MarkupInTheTextsShowsLiterally) {
     EXPECT_TRUE(pg.doc.by_tag("i").empty());
 }
 
-TEST(RevealLadder, ASecondLadderOpensClosed) {
-    BlockPage pg;
-    auto props = pg.mount(RevealLadderRender, ladder("l1", {{1, "a"}, {2, "b"}}));
-    pg.click(pg.only("Mở gợi ý tiếp (1/2)"));
-    props.set(ladder("l1", {{1, "a"}, {2, "b"}}));
-    pg.settle();
-    EXPECT_EQ(shown_rungs(pg).size(), 1u) << "the same ladder again keeps its rungs open";
-    props.set(ladder("l2", {{1, "c"}, {2, "d"}, {3, "e"}}));
-    pg.settle();
-    EXPECT_TRUE(shown_rungs(pg).empty());
-    EXPECT_TRUE(pg.shows("Mở gợi ý tiếp (1/3)"));
-}
-
 }  // namespace
 }  // namespace tessaloom::blocks

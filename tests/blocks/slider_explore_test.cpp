@@ -148,20 +148,6 @@ TEST(SliderExplore, SliderPercentTable) {
     EXPECT_EQ(slider_percent(5, 0, nan), 0.0);
 }
 
-TEST(SliderExplore, ASecondSliderStartsFromItsOwnMiddle) {
-    BlockPage pg;
-    auto props = pg.mount(SliderExploreRender, slider(0, 10, 1, 4, 6));
-    pg.type(pg.doc.by_tag("input").front(), "9");
-    props.set(slider(0, 10, 1, 4, 6));
-    pg.settle();
-    EXPECT_EQ(view(pg).value_text, "Giá trị: 9.00") << "the same block keeps its value";
-    props.set(slider(0, 100, 10, 40, 60, "s2"));
-    pg.settle();
-    auto v = view(pg);
-    EXPECT_EQ(v.value_text, "Giá trị: 50.00 ✓ Nằm trong khoảng mục tiêu");
-    EXPECT_EQ(v.value_attr, "50");
-}
-
 TEST(SliderExplore, MarkupInThePromptShowsLiterally) {
     BlockPage pg;
     auto p = slider(0, 10, 1, 4, 6);

@@ -303,10 +303,11 @@ TEST(PreviewSection, SaveCommandRunsTheButtonsActionWhileALessonIsShown) {
 TEST(PreviewHandlers, AFailedAcknowledgementStillRotates) {
     Signal<std::optional<LessonSession>> session(
         new_lesson_session(lesson_with({concept_step("s", concept_of("A", {variant("r1"), variant("r2")}))})));
+    ShownSignal shown;
     session.with_mut([](auto& s) { ASSERT_TRUE(submit_answer(*s, false)); });
     session.with_mut([](auto& s) { ASSERT_TRUE(acknowledge_rule(*s)); });
     ASSERT_EQ(session.peek()->phase, Phase::Rotating);
-    EXPECT_EQ(stderr_of([&] { acknowledge_and_rotate(session); }),
+    EXPECT_EQ(stderr_of([&] { acknowledge_and_rotate(session, shown); }),
               "PreviewSection: acknowledge_rule failed: IllegalTransition { from: Rotating, attempted: "
               "\"acknowledge_rule\" }\n");
     EXPECT_EQ(session.peek()->phase, Phase::Answering);
@@ -314,27 +315,30 @@ TEST(PreviewHandlers, AFailedAcknowledgementStillRotates) {
 
 TEST(PreviewHandlers, WithoutASessionNothingHappens) {
     Signal<std::optional<LessonSession>> session(std::nullopt);
+    ShownSignal shown;
     EXPECT_EQ(stderr_of([&] {
-                  answer_block(session, true);
-                  acknowledge_and_rotate(session);
-                  rotate_variant(session);
-                  continue_step(session);
+                  answer_block(session, shown, true);
+                  acknowledge_and_rotate(session, shown);
+                  rotate_variant(session, shown);
+                  continue_step(session, shown);
               }),
               "");
     EXPECT_FALSE(session.peek().has_value());
+    EXPECT_EQ(shown.peek(), ShownQuestion{});
 }
 
 TEST(PreviewHandlers, ContinueKeepsMasteryAndStampsNothing) {
     Signal<std::optional<LessonSession>> session(new_lesson_session(
         lesson_with({concept_step("s", concept_of("A", {variant("r1"), variant("r2")})), plain_step("t", {})})));
-    answer_block(session, false);
+    ShownSignal shown;
+    answer_block(session, shown, false);
     const MasteryMap before = session.peek()->mastery;
     EXPECT_NE(before.at("A").last_reviewed_ms, 0u);  // the answer carries the time
-    continue_step(session);
+    continue_step(session, shown);
     EXPECT_EQ(session.peek()->current_step_idx, 1u);
     EXPECT_EQ(session.peek()->phase, Phase::Answering);
     EXPECT_EQ(session.peek()->mastery, before);
-    continue_step(session);  // no bound of its own: the player's button stops at the last step
+    continue_step(session, shown);  // no bound of its own: the player's button stops at the last step
     EXPECT_EQ(session.peek()->current_step_idx, 2u);
 }
 

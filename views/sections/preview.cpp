@@ -4,6 +4,7 @@
 
 #include "blocks/answerable.h"
 #include "blocks/block_dispatch.h"
+#include "blocks/correct_reinforcement.h"
 #include "blocks/rule_overlay.h"
 #include "views/sections/preview_frame.h"
 #include "views/sections/preview_handlers.h"
@@ -66,11 +67,12 @@ Node mastery_dots(const LessonSession& session, std::size_t shown_index) {
     return el("div", {cls("mastery-row")}, std::move(dots));
 }
 
-Node phase_panel(Phase phase, const std::optional<blocks::RuleHint>& rule, const Callback<void()>& on_dismiss,
-                 const SessionSignal& session) {
+Node phase_panel(Phase phase, const std::optional<blocks::RuleHint>& rule, const std::optional<std::string>& praise,
+                 const Callback<void()>& on_dismiss, const Callback<void()>& on_next_variant) {
     switch (phase) {
     case Phase::Answering:
-        return el("div");
+        // The praise of the question answered last, apart from the one now shown.
+        return praise ? component(blocks::CorrectReinforcement, blocks::CorrectReinforcementProps{*praise}) : el("div");
     case Phase::AwaitingRuleAck:
         return component(
             blocks::RuleOverlay,
@@ -83,7 +85,7 @@ Node phase_panel(Phase phase, const std::optional<blocks::RuleHint>& rule, const
                   {
                       el("span", {}, {"Thử một ví dụ khác."}),
                       el("button",
-                         {style(kNextVariantButton), on_click([session] { rotate_variant(session); })},
+                         {style(kNextVariantButton), on_click([on_next_variant] { on_next_variant(); })},
                          {"Biến thể tiếp theo →"}),
                   });
     case Phase::Complete:
@@ -97,13 +99,16 @@ Node phase_panel(Phase phase, const std::optional<blocks::RuleHint>& rule, const
 Node PreviewSection(const PreviewSectionProps& p) {
     auto session = use_signal(std::optional<LessonSession>());
     auto save_message = use_signal(std::optional<std::string>());
+    auto shown = use_signal(ShownQuestion{});
 
     // Every write of the document starts over, an equal value included.
     auto lesson_json = p.lesson_json;
-    use_effect([lesson_json, session, save_message] { rebuild_session(lesson_json(), session, save_message); });
+    use_effect(
+        [lesson_json, session, save_message, shown] { rebuild_session(lesson_json(), session, save_message, shown); });
 
-    auto on_answer = use_callback<void(bool)>([session](bool right) { answer_block(session, right); });
-    auto on_dismiss = use_callback<void()>([session] { acknowledge_and_rotate(session); });
+    auto on_answer = use_callback<void(bool)>([session, shown](bool right) { answer_block(session, shown, right); });
+    auto on_dismiss = use_callback<void()>([session, shown] { acknowledge_and_rotate(session, shown); });
+    auto on_next_variant = use_callback<void()>([session, shown] { rotate_variant(session, shown); });
     auto dialogs = p.dialogs;
     auto save = [lesson_json, save_message, dialogs] {
         save_lesson_as_json(lesson_json, save_message, dialogs ? *dialogs : Dialogs{});
@@ -130,55 +135,59 @@ Node PreviewSection(const PreviewSectionProps& p) {
     offer_save(true);
 
     const PlayerFrame f = player_frame(s);
-    Node block_node = f.block ? component(p.block_view ? p.block_view : blocks::BlockDispatch,
-                                          blocks::BlockDispatchProps{*f.block, f.rule, on_answer})
-                              : el("p", {style(kMuted)}, {"Không có nội dung cho bước này."});
+    const ShownQuestion& question = shown();
+    // Keyed by the question presented: each one mounts afresh, unanswered.
+    // It takes answers only while the engine waits for one.
+    Node block_node =
+        f.block ? component(p.block_view ? p.block_view : blocks::BlockDispatch,
+                            blocks::BlockDispatchProps{*f.block, f.rule, on_answer, s.phase == Phase::Answering})
+                      .key("question-" + std::to_string(question.number))
+                : el("p", {style(kMuted)}, {"Không có nội dung cho bước này."});
     const auto& message = save_message();
 
-    return el(
-        "div",
-        {},
-        {
-            el("h2", {style(kTitle)}, {text(s.lesson.title)}),
-            el("p", {style(kDomain)}, {text("Chủ đề: " + s.lesson.domain)}),
-            mastery_dots(s, f.shown_index),
-            el("div",
-               {style(kProgressRow)},
-               {
-                   el("div",
-                      {style(kTrack)},
-                      {el("div",
-                          {style("height:100%;background:#0d6efd;width:" + std::to_string(f.progress_percent) +
-                                 "%;transition:width 250ms ease;")})}),
-                   el("span",
-                      {style(kCounter)},
-                      {text("Bước " + std::to_string(f.shown_index + 1) + "/" + std::to_string(f.step_count))}),
-               }),
-            el("div",
-               {cls("step-frame")},
-               {
-                   el("h3", {style(kStepTitle)}, {text(f.step_title)}),
-                   std::move(block_node),
-                   phase_panel(s.phase, f.rule, on_dismiss, session),
-               }),
-            el("div",
-               {style(kSaveRow)},
-               {
-                   el("button", {style(kSaveButton), on_click(save)}, {"💾 Lưu .json…"}),
-                   message ? el("span", {style(kSaveStatus)}, {text(*message)})
-                           : el("span", {style(kSaveHint)}, {"Chọn vị trí lưu file bài học."}),
-               }),
-            el("div",
-               {style(kNavRow)},
-               {
-                   el("button", {style(kBackButton), bool_attr("disabled", true)}, {"← Quay lại"}),
-                   el("button",
-                      {style(continue_style(f.last_step)), bool_attr("disabled", f.last_step), on_click([session] {
-                           continue_step(session);
-                       })},
-                      {"Tiếp tục →"}),
-               }),
-        });
+    return el("div",
+              {},
+              {
+                  el("h2", {style(kTitle)}, {text(s.lesson.title)}),
+                  el("p", {style(kDomain)}, {text("Chủ đề: " + s.lesson.domain)}),
+                  mastery_dots(s, f.shown_index),
+                  el("div",
+                     {style(kProgressRow)},
+                     {
+                         el("div",
+                            {style(kTrack)},
+                            {el("div",
+                                {style("height:100%;background:#0d6efd;width:" + std::to_string(f.progress_percent) +
+                                       "%;transition:width 250ms ease;")})}),
+                         el("span",
+                            {style(kCounter)},
+                            {text("Bước " + std::to_string(f.shown_index + 1) + "/" + std::to_string(f.step_count))}),
+                     }),
+                  el("div",
+                     {cls("step-frame")},
+                     {
+                         el("h3", {style(kStepTitle)}, {text(f.step_title)}),
+                         std::move(block_node),
+                         phase_panel(s.phase, f.rule, question.praise, on_dismiss, on_next_variant),
+                     }),
+                  el("div",
+                     {style(kSaveRow)},
+                     {
+                         el("button", {style(kSaveButton), on_click(save)}, {"💾 Lưu .json…"}),
+                         message ? el("span", {style(kSaveStatus)}, {text(*message)})
+                                 : el("span", {style(kSaveHint)}, {"Chọn vị trí lưu file bài học."}),
+                     }),
+                  el("div",
+                     {style(kNavRow)},
+                     {
+                         el("button", {style(kBackButton), bool_attr("disabled", true)}, {"← Quay lại"}),
+                         el("button",
+                            {style(continue_style(f.last_step)),
+                             bool_attr("disabled", f.last_step),
+                             on_click([session, shown] { continue_step(session, shown); })},
+                            {"Tiếp tục →"}),
+                     }),
+              });
 }
 
 }  // namespace tessaloom::views

@@ -3,6 +3,7 @@
 // one write of its signal, so the player draws once afterwards; engine
 // refusals change nothing and print one line on standard error, the only
 // trace they leave. Without a current session they do nothing.
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -14,17 +15,33 @@ namespace tessaloom::views {
 
 using SessionSignal = Signal<std::optional<LessonSession>>;
 
+// The question the player shows.
+struct ShownQuestion {
+    // Counts the questions presented; the block is keyed by it, so every
+    // question presented (the next step, the next variant, the same block
+    // again) mounts afresh and starts unanswered.
+    std::uint64_t number = 0;
+    // After a right answer on a concept step: the explanation of the question
+    // answered, praised apart from the question now shown until the learner
+    // answers again or moves on.
+    std::optional<std::string> praise;
+    friend bool operator==(const ShownQuestion&, const ShownQuestion&) = default;
+};
+using ShownSignal = Signal<ShownQuestion>;
+
 // A fresh session on the document, none when it is absent or does not read
 // as a lesson; the save status of the previous lesson goes.
 void rebuild_session(const std::optional<JsonValue>& lesson_json, const SessionSignal& session,
-                     const Signal<std::optional<std::string>>& save_message);
-// A graded answer from the shown block, stamped with the current time.
-void answer_block(const SessionSignal& session, bool right);
+                     const Signal<std::optional<std::string>>& save_message, const ShownSignal& shown);
+// A graded answer from the shown block, stamped with the current time. On a
+// concept step an answer the engine takes brings the next question, with
+// the praise of the one answered when it was right.
+void answer_block(const SessionSignal& session, const ShownSignal& shown, bool right);
 // The rule overlay was dismissed: acknowledge, then rotate in any case.
-void acknowledge_and_rotate(const SessionSignal& session);
+void acknowledge_and_rotate(const SessionSignal& session, const ShownSignal& shown);
 // "Biến thể tiếp theo →".
-void rotate_variant(const SessionSignal& session);
+void rotate_variant(const SessionSignal& session, const ShownSignal& shown);
 // "Tiếp tục →": the next step, answering; mastery carries over.
-void continue_step(const SessionSignal& session);
+void continue_step(const SessionSignal& session, const ShownSignal& shown);
 
 }  // namespace tessaloom::views
