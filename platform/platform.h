@@ -8,4 +8,5 @@
 #include "platform/home.h"
 #include "platform/process.h"
 #include "platform/read_file.h"
+#include "platform/try.h"
 #include "platform/utf8.h"
