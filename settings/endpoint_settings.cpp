@@ -3,13 +3,11 @@
 #include <cerrno>
 #include <system_error>
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
+#include "platform/atomic_file.h"
 #include "platform/home.h"
 #include "platform/os_error.h"
-#include "platform/process.h"
 #include "platform/read_file.h"
 #include "schema/pretty_writer.h"
 #include "schema/text_reader.h"
@@ -159,23 +157,11 @@ Settings load_settings() { return load_settings_from(settings_path(), process_en
 // The file holds the API key: it is written to a private temporary file
 // beside the target and renamed into place, so a crash mid-write never
 // leaves a truncated settings file and the key is never readable by others.
+// The folder is made here first, private too; the error is the system's
+// message alone, as the temporary file is no name the user knows.
 std::expected<void, std::string> save_settings_to(const fs::path& file, const Settings& settings) {
-    fs::path folder = file.parent_path();
-    if (auto made = make_private_folder(folder); !made) return made;
-
-    std::string tmpl = ((folder.empty() ? fs::path(".") : folder) / ".settings.json.XXXXXX").string();
-    int fd = ::mkostemp(tmpl.data(), O_CLOEXEC);  // mode 0600
-    if (fd < 0) return std::unexpected(os_error_text(errno));
-    UniqueFd owned(fd);
-    auto fail = [&](int err) -> std::expected<void, std::string> {
-        ::unlink(tmpl.c_str());
-        return std::unexpected(os_error_text(err));
-    };
-    if (auto w = write_all(fd, settings_file_text(settings)); !w) return fail(w.error());
-    if (::fsync(fd) != 0) return fail(errno);
-    if (::close(owned.release()) != 0) return fail(errno);
-    if (::rename(tmpl.c_str(), file.c_str()) != 0) return fail(errno);
-    return {};
+    if (auto made = make_private_folder(file.parent_path()); !made) return made;
+    return atomic_replace_file(file, settings_file_text(settings), {.mode = 0600, .name_temporary_file = false});
 }
 
 std::expected<void, std::string> save_settings(const Settings& settings) {
