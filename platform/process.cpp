@@ -20,11 +20,6 @@ namespace tessaloom {
 
 namespace fs = std::filesystem;
 
-void UniqueFd::reset(int fd) {
-    if (fd_ >= 0) ::close(fd_);
-    fd_ = fd;
-}
-
 namespace {
 
 bool is_executable_file(const fs::path& p) {

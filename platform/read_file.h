@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/process.h"
+#include "platform/unique_fd.h"
 
 namespace tessaloom {
 
