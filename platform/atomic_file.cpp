@@ -52,18 +52,18 @@ bool is_folder(const fs::path& p) {
     return fs::is_directory(p, ec);
 }
 
-// Makes the folder and its missing ancestors (mode 0777 less the umask). A
+// Makes the folder and its missing ancestors (`mode` less the umask). A
 // failure is the system's error for the folder that could not be made, so a
 // file standing where a folder should be gives "File exists".
-int make_folders(const fs::path& folder) {
+int make_folders(const fs::path& folder, mode_t mode) {
     if (folder.empty()) return 0;
-    if (::mkdir(folder.c_str(), 0777) == 0) return 0;
+    if (::mkdir(folder.c_str(), mode) == 0) return 0;
     int err = errno;
     if (err != ENOENT) return is_folder(folder) ? 0 : err;
     const fs::path parent = folder.parent_path();
     if (parent == folder) return err;
-    if (int made = make_folders(parent); made != 0) return made;
-    if (::mkdir(folder.c_str(), 0777) == 0) return 0;
+    if (int made = make_folders(parent, mode); made != 0) return made;
+    if (::mkdir(folder.c_str(), mode) == 0) return 0;
     err = errno;
     return is_folder(folder) ? 0 : err;
 }
@@ -87,7 +87,7 @@ std::expected<void, std::string> atomic_replace_file(const fs::path& dest, std::
     if (has_parent) {
         fs::path parent = dest.parent_path();
         if (!parent.empty()) folder = parent;
-        if (int err = make_folders(folder); err != 0) return std::unexpected(os_error_text(err));
+        if (int err = make_folders(folder, options.folder_mode); err != 0) return std::unexpected(os_error_text(err));
     }
 
     // 2. The temporary file, made new so that nothing existing is truncated.

@@ -19,6 +19,9 @@ struct AtomicReplaceOptions {
     // Mode of the new file, less the umask: the ordinary 0644, or 0600 for a
     // file only its owner may read (one holding a key).
     mode_t mode = 0644;
+    // Mode of each folder made on the way, less the umask (0700 for a folder
+    // that will hold such a file).
+    mode_t folder_mode = 0777;
     // Whether a failure that concerns the temporary file names it in the
     // error text (" at path ..."); without, the text is the system's alone.
     bool name_temporary_file = true;
@@ -28,7 +31,7 @@ struct AtomicReplaceOptions {
 // machine that loses power at any moment) see either the old file or the
 // whole new one:
 //  1. the folder of `dest` ("." for a bare file name) is created with its
-//     missing ancestors;
+//     missing ancestors, with `options.folder_mode`;
 //  2. a new temporary file is created exclusively in that folder, with
 //     `options.mode`;
 //  3. the bytes are written, flushed and fsync'ed;
