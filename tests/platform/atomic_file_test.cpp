@@ -121,26 +121,16 @@ TEST_F(AtomicFile, UnwritableFolderNamesTheTemporaryPath) {
 template <class Limit>
 std::string replace_in_limited_child(const fs::path& dest, const std::string& content, Limit limit,
                                      const AtomicReplaceOptions& options = {}) {
-    int fds[2];
-    if (pipe(fds) != 0) return "pipe failed";
-    pid_t pid = fork();
-    if (pid < 0) return "fork failed";
-    if (pid == 0) {
-        close(fds[0]);
-        limit();
-        auto r = atomic_replace_file(dest, content, options);
-        std::string msg = r ? "ok" : r.error();
-        (void)!write(fds[1], msg.data(), msg.size());
-        _exit(0);
-    }
-    close(fds[1]);
-    std::string msg;
-    char buf[512];
-    for (ssize_t n; (n = read(fds[0], buf, sizeof buf)) > 0;) msg.append(buf, static_cast<std::size_t>(n));
-    close(fds[0]);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return msg;
+    auto msg = testing::run_in_child(
+        [&] {
+            limit();
+            return true;
+        },
+        [&] {
+            auto r = atomic_replace_file(dest, content, options);
+            return r ? std::string("ok") : r.error();
+        });
+    return msg.value_or("the child did not finish");
 }
 
 // The temporary file cannot be made (here: no file descriptor is left, which
