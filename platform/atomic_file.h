@@ -41,7 +41,8 @@ struct AtomicReplaceOptions {
 // left as it was. The error is the text the user sees: the system's
 // description with " (os error N)", naming the temporary file where the
 // failure concerns it and `options.name_temporary_file` asks for it.
-std::expected<void, std::string> atomic_replace_file(const std::filesystem::path& dest, std::string_view bytes,
-                                                     const AtomicReplaceOptions& options = {});
+[[nodiscard]] std::expected<void, std::string> atomic_replace_file(const std::filesystem::path& dest,
+                                                                   std::string_view bytes,
+                                                                   const AtomicReplaceOptions& options = {});
 
 }  // namespace tessaloom

@@ -120,7 +120,7 @@ struct Cursor {
 
     bool at_end() const { return i >= s.size(); }
     // Exactly n digits; the error says why there were not.
-    std::expected<unsigned, const char*> digits(int n) {
+    [[nodiscard]] std::expected<unsigned, const char*> digits(int n) {
         unsigned v = 0;
         for (int k = 0; k < n; ++k) {
             if (at_end()) return std::unexpected(kTooShort);
@@ -131,7 +131,7 @@ struct Cursor {
         }
         return v;
     }
-    std::expected<void, const char*> expect(char c1, char c2 = '\0', char c3 = '\0') {
+    [[nodiscard]] std::expected<void, const char*> expect(char c1, char c2 = '\0', char c3 = '\0') {
         if (at_end()) return std::unexpected(kTooShort);
         char c = s[i];
         if (c != c1 && (c2 == '\0' || c != c2) && (c3 == '\0' || c != c3)) return std::unexpected(kInvalid);

@@ -24,7 +24,7 @@ constexpr std::string_view kKeys[] = {"base_url", "api_key", "model", "python_pa
 
 // Unlike the lesson records, the settings record skips keys it does not
 // declare, so that an older program reads a newer file.
-ReadResult<Settings> read_settings_object(TextReader& r) {
+[[nodiscard]] ReadResult<Settings> read_settings_object(TextReader& r) {
     Settings s;
     bool seen[4] = {};
     TRY(r.begin_object());
@@ -62,7 +62,7 @@ ReadResult<Settings> read_settings_object(TextReader& r) {
 }
 
 // The positional form: the four values in field order.
-ReadResult<Settings> read_settings_array(TextReader& r) {
+[[nodiscard]] ReadResult<Settings> read_settings_array(TextReader& r) {
     Settings s;
     TRY(r.begin_array());
     std::string* texts[] = {&s.base_url, &s.api_key, &s.model};
