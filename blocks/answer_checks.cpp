@@ -5,7 +5,8 @@
 #include <limits>
 
 #include "blocks/number_text.h"
-#include "blocks/unicode_text.h"
+#include "platform/utf8.h"
+#include "settings/unicode_lower.h"
 
 namespace tessaloom::blocks {
 

@@ -53,6 +53,8 @@ void start_drain(std::shared_ptr<detail::StderrDrain> drain, UniqueFd err, pid_t
             drain->ended = true;
         }
         drain->ended_cv.notify_all();
+        // Only reaps the child, so it leaves no zombie; how it ended is
+        // told by the reply stream and the tail, not by its status.
         (void)wait_process(pid);
     }).detach();
 }

@@ -35,15 +35,16 @@ public:
     // Starts `{python} -m pipeline.daemon` with the pipeline root as its
     // working folder and completes the handshake. The error is the text
     // that follows "Failed to start daemon: ".
-    static std::expected<DaemonClient, std::string> connect(const std::string& python);
-    static std::expected<DaemonClient, std::string> connect(const std::string& python, const DiscoveryContext& ctx);
+    [[nodiscard]] static std::expected<DaemonClient, std::string> connect(const std::string& python);
+    [[nodiscard]] static std::expected<DaemonClient, std::string> connect(const std::string& python,
+                                                                          const DiscoveryContext& ctx);
 
     DaemonClient(DaemonClient&&) noexcept;
     DaemonClient& operator=(DaemonClient&&) noexcept;
     ~DaemonClient();
 
     // Writes the request line and a line feed; the error is the system's message.
-    std::expected<void, std::string> send_request(const GenerateRequest& request);
+    [[nodiscard]] std::expected<void, std::string> send_request(const GenerateRequest& request);
 
     // Reads reply lines until one ends the request (a lesson, an error, or a
     // failure), reporting each status change.

@@ -30,6 +30,6 @@ std::string schema_mismatch_text(const SchemaMismatch& m);
 
 // The accepted version, or the mismatch (no hint) when no offered text is
 // exactly the protocol version.
-std::expected<std::string, SchemaMismatch> check_daemon_schema(const std::vector<std::string>& offered);
+[[nodiscard]] std::expected<std::string, SchemaMismatch> check_daemon_schema(const std::vector<std::string>& offered);
 
 }  // namespace tessaloom

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "platform/os_error.h"
+#include "platform/process.h"
 #include "platform/random.h"
 
 namespace tessaloom {
@@ -46,35 +47,23 @@ std::string random_name_part() {
     return out;
 }
 
-bool write_all(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        ssize_t n = ::write(fd, bytes.data(), bytes.size());
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        bytes.remove_prefix(static_cast<std::size_t>(n));
-    }
-    return true;
-}
-
 bool is_folder(const fs::path& p) {
     std::error_code ec;
     return fs::is_directory(p, ec);
 }
 
-// Makes the folder and its missing ancestors (mode 0777 less the umask). A
+// Makes the folder and its missing ancestors (`mode` less the umask). A
 // failure is the system's error for the folder that could not be made, so a
 // file standing where a folder should be gives "File exists".
-int make_folders(const fs::path& folder) {
+int make_folders(const fs::path& folder, mode_t mode) {
     if (folder.empty()) return 0;
-    if (::mkdir(folder.c_str(), 0777) == 0) return 0;
+    if (::mkdir(folder.c_str(), mode) == 0) return 0;
     int err = errno;
     if (err != ENOENT) return is_folder(folder) ? 0 : err;
     const fs::path parent = folder.parent_path();
     if (parent == folder) return err;
-    if (int made = make_folders(parent); made != 0) return made;
-    if (::mkdir(folder.c_str(), 0777) == 0) return 0;
+    if (int made = make_folders(parent, mode); made != 0) return made;
+    if (::mkdir(folder.c_str(), mode) == 0) return 0;
     err = errno;
     return is_folder(folder) ? 0 : err;
 }
@@ -90,14 +79,15 @@ void fsync_folder(const fs::path& folder) {
 
 }  // namespace
 
-std::expected<void, std::string> atomic_replace_file(const fs::path& dest, std::string_view bytes) {
+std::expected<void, std::string> atomic_replace_file(const fs::path& dest, std::string_view bytes,
+                                                     const AtomicReplaceOptions& options) {
     // 1. The folder. A root or an empty path has no parent to create.
     fs::path folder = ".";
     const bool has_parent = !dest.empty() && dest.has_relative_path();
     if (has_parent) {
         fs::path parent = dest.parent_path();
         if (!parent.empty()) folder = parent;
-        if (int err = make_folders(folder); err != 0) return std::unexpected(os_error_text(err));
+        if (int err = make_folders(folder, options.folder_mode); err != 0) return std::unexpected(os_error_text(err));
     }
 
     // 2. The temporary file, made new so that nothing existing is truncated.
@@ -105,22 +95,27 @@ std::expected<void, std::string> atomic_replace_file(const fs::path& dest, std::
     int fd = -1;
     for (int attempt = 0; attempt < 64; ++attempt) {
         temp = folder / (std::string(kAtomicTempPrefix) + random_name_part());
-        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, options.mode);
         if (fd >= 0 || errno != EEXIST) break;
     }
+    auto temp_error_text = [&](int error_number) {
+        std::string text = os_error_text(error_number);
+        if (options.name_temporary_file) text += " at path " + quoted_path(temp);
+        return text;
+    };
     if (fd < 0) {
         const int error_number = errno;  // before anything else can touch it
-        return std::unexpected(os_error_text(error_number) + " at path " + quoted_path(temp));
+        return std::unexpected(temp_error_text(error_number));
     }
 
     // 3. The content, on stable storage before the rename makes it visible.
     auto fail_with_temp = [&](int error_number) {
-        std::string text = os_error_text(error_number) + " at path " + quoted_path(temp);
+        std::string text = temp_error_text(error_number);
         if (fd >= 0) ::close(fd);
         ::unlink(temp.c_str());
         return std::unexpected(std::move(text));
     };
-    if (!write_all(fd, bytes)) return fail_with_temp(errno);
+    if (auto written = write_all(fd, bytes); !written) return fail_with_temp(written.error());
     if (::fsync(fd) != 0) return fail_with_temp(errno);
     int closed = ::close(fd);
     fd = -1;

@@ -4,6 +4,8 @@
 #include <ctime>
 #include <cstdio>
 
+#include "platform/try.h"
+
 namespace tessaloom {
 
 namespace {
@@ -118,7 +120,7 @@ struct Cursor {
 
     bool at_end() const { return i >= s.size(); }
     // Exactly n digits; the error says why there were not.
-    std::expected<unsigned, const char*> digits(int n) {
+    [[nodiscard]] std::expected<unsigned, const char*> digits(int n) {
         unsigned v = 0;
         for (int k = 0; k < n; ++k) {
             if (at_end()) return std::unexpected(kTooShort);
@@ -129,7 +131,7 @@ struct Cursor {
         }
         return v;
     }
-    std::expected<void, const char*> expect(char c1, char c2 = '\0', char c3 = '\0') {
+    [[nodiscard]] std::expected<void, const char*> expect(char c1, char c2 = '\0', char c3 = '\0') {
         if (at_end()) return std::unexpected(kTooShort);
         char c = s[i];
         if (c != c1 && (c2 == '\0' || c != c2) && (c3 == '\0' || c != c3)) return std::unexpected(kInvalid);
@@ -138,32 +140,21 @@ struct Cursor {
     }
 };
 
-#define CLOCK_TRY(var, expr)                                            \
-    auto var##_r = (expr);                                              \
-    if (!var##_r) return std::unexpected(std::string(var##_r.error())); \
-    [[maybe_unused]] auto var = *var##_r
-
-#define CLOCK_TRY_VOID(expr)                                      \
-    do {                                                          \
-        auto r_ = (expr);                                         \
-        if (!r_) return std::unexpected(std::string(r_.error())); \
-    } while (0)
-
 }  // namespace
 
 std::expected<UtcDateTime, std::string> parse_rfc3339(std::string_view text) {
     Cursor cur{text};
-    CLOCK_TRY(year, cur.digits(4));
-    CLOCK_TRY_VOID(cur.expect('-'));
-    CLOCK_TRY(month, cur.digits(2));
-    CLOCK_TRY_VOID(cur.expect('-'));
-    CLOCK_TRY(day, cur.digits(2));
-    CLOCK_TRY_VOID(cur.expect('T', 't', ' '));
-    CLOCK_TRY(hour, cur.digits(2));
-    CLOCK_TRY_VOID(cur.expect(':'));
-    CLOCK_TRY(minute, cur.digits(2));
-    CLOCK_TRY_VOID(cur.expect(':'));
-    CLOCK_TRY(second, cur.digits(2));
+    const unsigned year = TRY(cur.digits(4));
+    TRY(cur.expect('-'));
+    const unsigned month = TRY(cur.digits(2));
+    TRY(cur.expect('-'));
+    const unsigned day = TRY(cur.digits(2));
+    TRY(cur.expect('T', 't', ' '));
+    const unsigned hour = TRY(cur.digits(2));
+    TRY(cur.expect(':'));
+    const unsigned minute = TRY(cur.digits(2));
+    TRY(cur.expect(':'));
+    const unsigned second = TRY(cur.digits(2));
     std::uint32_t nanos = 0;
     if (!cur.at_end() && cur.s[cur.i] == '.') {
         ++cur.i;
@@ -184,9 +175,9 @@ std::expected<UtcDateTime, std::string> parse_rfc3339(std::string_view text) {
         ++cur.i;
     } else if (z == '+' || z == '-') {
         ++cur.i;
-        CLOCK_TRY(oh, cur.digits(2));
-        CLOCK_TRY_VOID(cur.expect(':'));
-        CLOCK_TRY(om, cur.digits(2));
+        const unsigned oh = TRY(cur.digits(2));
+        TRY(cur.expect(':'));
+        const unsigned om = TRY(cur.digits(2));
         if (oh > 23 || om > 59) return std::unexpected(std::string(kOutOfRange));
         offset_seconds = (z == '+' ? 1 : -1) * static_cast<std::int64_t>(oh * 3600 + om * 60);
     } else {

@@ -53,7 +53,7 @@ std::string format_rfc3339(const UtcDateTime& t);
 // "no possible date and time matching input", "input is not enough for
 // unique date and time", "input contains invalid characters", "premature end
 // of input", "trailing input".
-std::expected<UtcDateTime, std::string> parse_rfc3339(std::string_view text);
+[[nodiscard]] std::expected<UtcDateTime, std::string> parse_rfc3339(std::string_view text);
 
 // The pattern of the local date and time shown next to lesson files.
 inline constexpr std::string_view kLocalMinutePattern = "%Y-%m-%d %H:%M";

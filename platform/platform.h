@@ -8,4 +8,6 @@
 #include "platform/home.h"
 #include "platform/process.h"
 #include "platform/read_file.h"
+#include "platform/try.h"
+#include "platform/unique_fd.h"
 #include "platform/utf8.h"

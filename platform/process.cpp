@@ -20,11 +20,6 @@ namespace tessaloom {
 
 namespace fs = std::filesystem;
 
-void UniqueFd::reset(int fd) {
-    if (fd_ >= 0) ::close(fd_);
-    fd_ = fd;
-}
-
 namespace {
 
 bool is_executable_file(const fs::path& p) {
@@ -49,7 +44,7 @@ void for_each_path_entry(std::string_view path_env, F&& f) {
 
 // Both ends close-on-exec; the child's end is dup2'ed onto its stream, which
 // clears the flag on that copy only.
-std::expected<std::pair<UniqueFd, UniqueFd>, int> make_pipe() {
+[[nodiscard]] std::expected<std::pair<UniqueFd, UniqueFd>, int> make_pipe() {
     int fds[2];
     if (::pipe2(fds, O_CLOEXEC) != 0) return std::unexpected(errno);
     return std::pair{UniqueFd(fds[0]), UniqueFd(fds[1])};
@@ -217,6 +212,7 @@ std::optional<int> wait_process_for(pid_t pid, std::chrono::milliseconds timeout
         }
     }
     ::kill(pid, SIGKILL);
+    // Reaps the killed child; the caller learns only that it timed out.
     (void)wait_process(pid);
     return std::nullopt;
 }

@@ -11,30 +11,9 @@
 
 #include <sys/types.h>
 
+#include "platform/unique_fd.h"
+
 namespace tessaloom {
-
-// A file descriptor owned by exactly one holder; closed when dropped.
-class UniqueFd {
-public:
-    UniqueFd() = default;
-    explicit UniqueFd(int fd) : fd_(fd) {}
-    UniqueFd(UniqueFd&& o) noexcept : fd_(std::exchange(o.fd_, -1)) {}
-    UniqueFd& operator=(UniqueFd&& o) noexcept {
-        if (this != &o) reset(std::exchange(o.fd_, -1));
-        return *this;
-    }
-    UniqueFd(const UniqueFd&) = delete;
-    UniqueFd& operator=(const UniqueFd&) = delete;
-    ~UniqueFd() { reset(); }
-
-    int get() const { return fd_; }
-    bool valid() const { return fd_ >= 0; }
-    int release() { return std::exchange(fd_, -1); }
-    void reset(int fd = -1);
-
-private:
-    int fd_ = -1;
-};
 
 // What a child's standard stream is connected to.
 enum class Stdio {
@@ -68,7 +47,7 @@ struct ChildProcess {
 
 // Starts a child process. The error is an errno value (ENOENT when the
 // program cannot be found). SIGPIPE is reset to its default in the child.
-std::expected<ChildProcess, int> spawn_process(const ProcessSpec& cmd);
+[[nodiscard]] std::expected<ChildProcess, int> spawn_process(const ProcessSpec& cmd);
 
 // Looks a program up the way spawn_process does: a text holding "/" is a
 // path (made absolute against the current working folder); a bare name is
@@ -82,14 +61,14 @@ std::vector<std::filesystem::path> find_programs_on_path(std::string_view name, 
 
 // How a reaped child ended: its exit code, or 128 + the signal that ended it.
 // Waits for the child; the error is an errno value.
-std::expected<int, int> wait_process(pid_t pid);
+[[nodiscard]] std::expected<int, int> wait_process(pid_t pid);
 
 // Like wait_process, but gives up after `timeout`: the child is then killed
 // and reaped, and the result is absent.
 std::optional<int> wait_process_for(pid_t pid, std::chrono::milliseconds timeout);
 
 // Writes all of `bytes`, retrying short writes and interrupts; errno on failure.
-std::expected<void, int> write_all(int fd, std::string_view bytes);
+[[nodiscard]] std::expected<void, int> write_all(int fd, std::string_view bytes);
 
 // Ignores SIGPIPE in this process, once, so a write to a pipe whose reader
 // has gone fails with EPIPE instead of ending the program.

@@ -9,6 +9,6 @@ namespace tessaloom {
 
 // Fills the buffer from the operating system's random source (getrandom);
 // the error is the system's description with its error number.
-std::expected<void, std::string> fill_os_random(std::span<std::byte> out);
+[[nodiscard]] std::expected<void, std::string> fill_os_random(std::span<std::byte> out);
 
 }  // namespace tessaloom

@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/process.h"
+#include "platform/unique_fd.h"
 
 namespace tessaloom {
 
@@ -23,13 +23,13 @@ inline constexpr int kNotARegularFile = EINVAL;
 // open itself never blocks; the error is an errno value: what open() said
 // (ENOENT for a vanished file), EISDIR for a folder, kNotARegularFile for
 // anything else.
-std::expected<UniqueFd, int> open_regular_file(const std::filesystem::path& path);
+[[nodiscard]] std::expected<UniqueFd, int> open_regular_file(const std::filesystem::path& path);
 
 // Hands the bytes of an opened file to `chunk` piece by piece until the end
 // of the file, or until `chunk` returns false. The error is read()'s errno.
-std::expected<void, int> read_chunks(int fd, const std::function<bool(std::string_view)>& chunk);
+[[nodiscard]] std::expected<void, int> read_chunks(int fd, const std::function<bool(std::string_view)>& chunk);
 
 // The whole content of the regular file at `path`; errors as above.
-std::expected<std::string, int> read_regular_file(const std::filesystem::path& path);
+[[nodiscard]] std::expected<std::string, int> read_regular_file(const std::filesystem::path& path);
 
 }  // namespace tessaloom

@@ -30,7 +30,7 @@ std::string to_string(const Uuid& uuid);
 // Accepts the hyphenated form, 32 digits without hyphens, the hyphenated form
 // in braces and the "urn:uuid:" form, with digits of either case. The error
 // is the reason, without any prefix.
-std::expected<Uuid, std::string> parse_uuid(std::string_view text);
+[[nodiscard]] std::expected<Uuid, std::string> parse_uuid(std::string_view text);
 
 // The version number held in bits 48-51.
 inline int uuid_version(const Uuid& uuid) { return uuid.bytes[6] >> 4; }

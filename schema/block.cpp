@@ -18,12 +18,12 @@ constexpr std::string_view kBlockExpected = "internally tagged enum Block";
 std::span<const std::string_view> tag_list() { return std::span<const std::string_view>(kBlockTags); }
 
 template <class In>
-ReadResult<BlockKind> read_tag(In& in) {
+[[nodiscard]] ReadResult<BlockKind> read_tag(In& in) {
     return static_cast<BlockKind>(TRY(read_variant(in, tag_list())));
 }
 
 template <class T, ReadResult<T> (*Read)(const BufferedValue&)>
-ReadResult<Block> payload_as(const BufferedValue& p) {
+[[nodiscard]] ReadResult<Block> payload_as(const BufferedValue& p) {
     return Block(TRY(Read(p)));
 }
 
@@ -45,7 +45,7 @@ constexpr std::array<PayloadReader, kBlockKindCount> kPayloadReaders = {
 };
 
 template <class T, ReadResult<T> (*Stream)(TextReader&)>
-ReadResult<Block> stream_as(TextReader& r) {
+[[nodiscard]] ReadResult<Block> stream_as(TextReader& r) {
     return Block(TRY(Stream(r)));
 }
 

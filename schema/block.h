@@ -99,22 +99,22 @@ static_assert(std::variant_size_v<Block::Payload> == kBlockKindCount);
 // Text path: at the reader's position. Errors of the envelope carry their
 // position; a payload error has none, and the reader that holds the block
 // positions it.
-ReadResult<Block> read_block(TextReader& r);
+[[nodiscard]] ReadResult<Block> read_block(TextReader& r);
 // Value path: no positions.
-ReadResult<Block> read_block(const JsonValue& v);
+[[nodiscard]] ReadResult<Block> read_block(const JsonValue& v);
 // A block buffered as it was read (entries in reading order, repeats kept).
-ReadResult<Block> read_block(const BufferedValue& v);
+[[nodiscard]] ReadResult<Block> read_block(const BufferedValue& v);
 // A whole text holding one block; only blanks may follow it.
-ReadResult<Block> read_block_text(std::string_view text);
+[[nodiscard]] ReadResult<Block> read_block_text(std::string_view text);
 
 // The kind named by a tag, compared byte for byte.
-ReadResult<BlockKind> match_block_tag(std::string_view tag);
+[[nodiscard]] ReadResult<BlockKind> match_block_tag(std::string_view tag);
 // The payload record of `kind` from the buffered rest of a block.
-ReadResult<Block> read_block_payload(BlockKind kind, const BufferedValue& payload);
+[[nodiscard]] ReadResult<Block> read_block_payload(BlockKind kind, const BufferedValue& payload);
 
 // One object at the writer's current depth: "type" first, then the payload's
 // keys in declaration order, optional ones only when present.
-WriteResult write_block(JsonWriter& w, const Block& b);
+[[nodiscard]] WriteResult write_block(JsonWriter& w, const Block& b);
 // The pretty text of one block, without a final line feed.
 std::string to_pretty_json(const Block& b);
 

@@ -23,16 +23,16 @@ namespace tessaloom {
 
 // The rest of a block object whose "type" entry came first, read straight
 // from the text (see read_object_rest).
-ReadResult<TextBlock> stream_text_block_rest(TextReader& r);
-ReadResult<MathDisplayBlock> stream_math_display_block_rest(TextReader& r);
-ReadResult<FlashcardBlock> stream_flashcard_block_rest(TextReader& r);
-ReadResult<MultipleChoiceBlock> stream_multiple_choice_block_rest(TextReader& r);
-ReadResult<FillInBlankBlock> stream_fill_in_blank_block_rest(TextReader& r);
-ReadResult<MatchPairsBlock> stream_match_pairs_block_rest(TextReader& r);
-ReadResult<RevealLadderBlock> stream_reveal_ladder_block_rest(TextReader& r);
-ReadResult<NumericInputBlock> stream_numeric_input_block_rest(TextReader& r);
-ReadResult<MathInputBlock> stream_math_input_block_rest(TextReader& r);
-ReadResult<DragOrderBlock> stream_drag_order_block_rest(TextReader& r);
-ReadResult<SliderExploreBlock> stream_slider_explore_block_rest(TextReader& r);
+[[nodiscard]] ReadResult<TextBlock> stream_text_block_rest(TextReader& r);
+[[nodiscard]] ReadResult<MathDisplayBlock> stream_math_display_block_rest(TextReader& r);
+[[nodiscard]] ReadResult<FlashcardBlock> stream_flashcard_block_rest(TextReader& r);
+[[nodiscard]] ReadResult<MultipleChoiceBlock> stream_multiple_choice_block_rest(TextReader& r);
+[[nodiscard]] ReadResult<FillInBlankBlock> stream_fill_in_blank_block_rest(TextReader& r);
+[[nodiscard]] ReadResult<MatchPairsBlock> stream_match_pairs_block_rest(TextReader& r);
+[[nodiscard]] ReadResult<RevealLadderBlock> stream_reveal_ladder_block_rest(TextReader& r);
+[[nodiscard]] ReadResult<NumericInputBlock> stream_numeric_input_block_rest(TextReader& r);
+[[nodiscard]] ReadResult<MathInputBlock> stream_math_input_block_rest(TextReader& r);
+[[nodiscard]] ReadResult<DragOrderBlock> stream_drag_order_block_rest(TextReader& r);
+[[nodiscard]] ReadResult<SliderExploreBlock> stream_slider_explore_block_rest(TextReader& r);
 
 }  // namespace tessaloom

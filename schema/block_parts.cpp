@@ -101,7 +101,7 @@ WriteResult write_version(JsonWriter& w, const Version& v) {
 }
 
 namespace {
-WriteResult write_id_text(JsonWriter& w, const std::string& id, const std::string& text) {
+[[nodiscard]] WriteResult write_id_text(JsonWriter& w, const std::string& id, const std::string& text) {
     TRY(w.begin_object());
     TRY(write_string_field(w, "id", id));
     TRY(write_string_field(w, "text", text));

@@ -62,51 +62,51 @@ struct Grading {
 // Readers. Each record reads on the three input forms (JSON text at the
 // reader's position, a parsed value, a buffered block payload), as an object
 // or as the array of its field values in declaration order.
-ReadResult<Version> read_version(TextReader& r);
-ReadResult<Version> read_version(const JsonValue& v);
-ReadResult<Version> read_version(const BufferedValue& v);
-ReadResult<Choice> read_choice(TextReader& r);
-ReadResult<Choice> read_choice(const JsonValue& v);
-ReadResult<Choice> read_choice(const BufferedValue& v);
-ReadResult<DragItem> read_drag_item(TextReader& r);
-ReadResult<DragItem> read_drag_item(const JsonValue& v);
-ReadResult<DragItem> read_drag_item(const BufferedValue& v);
-ReadResult<Pair> read_pair(TextReader& r);
-ReadResult<Pair> read_pair(const JsonValue& v);
-ReadResult<Pair> read_pair(const BufferedValue& v);
-ReadResult<Rung> read_rung(TextReader& r);
-ReadResult<Rung> read_rung(const JsonValue& v);
-ReadResult<Rung> read_rung(const BufferedValue& v);
-ReadResult<Grading> read_grading(TextReader& r);
-ReadResult<Grading> read_grading(const JsonValue& v);
-ReadResult<Grading> read_grading(const BufferedValue& v);
-ReadResult<GradingMethod> read_grading_method(TextReader& r);
-ReadResult<GradingMethod> read_grading_method(const JsonValue& v);
-ReadResult<GradingMethod> read_grading_method(const BufferedValue& v);
-ReadResult<GradingMethod> match_grading_method(std::string_view name);
+[[nodiscard]] ReadResult<Version> read_version(TextReader& r);
+[[nodiscard]] ReadResult<Version> read_version(const JsonValue& v);
+[[nodiscard]] ReadResult<Version> read_version(const BufferedValue& v);
+[[nodiscard]] ReadResult<Choice> read_choice(TextReader& r);
+[[nodiscard]] ReadResult<Choice> read_choice(const JsonValue& v);
+[[nodiscard]] ReadResult<Choice> read_choice(const BufferedValue& v);
+[[nodiscard]] ReadResult<DragItem> read_drag_item(TextReader& r);
+[[nodiscard]] ReadResult<DragItem> read_drag_item(const JsonValue& v);
+[[nodiscard]] ReadResult<DragItem> read_drag_item(const BufferedValue& v);
+[[nodiscard]] ReadResult<Pair> read_pair(TextReader& r);
+[[nodiscard]] ReadResult<Pair> read_pair(const JsonValue& v);
+[[nodiscard]] ReadResult<Pair> read_pair(const BufferedValue& v);
+[[nodiscard]] ReadResult<Rung> read_rung(TextReader& r);
+[[nodiscard]] ReadResult<Rung> read_rung(const JsonValue& v);
+[[nodiscard]] ReadResult<Rung> read_rung(const BufferedValue& v);
+[[nodiscard]] ReadResult<Grading> read_grading(TextReader& r);
+[[nodiscard]] ReadResult<Grading> read_grading(const JsonValue& v);
+[[nodiscard]] ReadResult<Grading> read_grading(const BufferedValue& v);
+[[nodiscard]] ReadResult<GradingMethod> read_grading_method(TextReader& r);
+[[nodiscard]] ReadResult<GradingMethod> read_grading_method(const JsonValue& v);
+[[nodiscard]] ReadResult<GradingMethod> read_grading_method(const BufferedValue& v);
+[[nodiscard]] ReadResult<GradingMethod> match_grading_method(std::string_view name);
 
-ReadResult<std::vector<Choice>> read_choice_list(const BufferedValue& v);
-ReadResult<std::vector<DragItem>> read_drag_item_list(const BufferedValue& v);
-ReadResult<std::vector<Pair>> read_pair_list(const BufferedValue& v);
-ReadResult<std::vector<Rung>> read_rung_list(const BufferedValue& v);
+[[nodiscard]] ReadResult<std::vector<Choice>> read_choice_list(const BufferedValue& v);
+[[nodiscard]] ReadResult<std::vector<DragItem>> read_drag_item_list(const BufferedValue& v);
+[[nodiscard]] ReadResult<std::vector<Pair>> read_pair_list(const BufferedValue& v);
+[[nodiscard]] ReadResult<std::vector<Rung>> read_rung_list(const BufferedValue& v);
 
 std::string_view grading_method_name(GradingMethod m);
 
 // Writers: one object at the writer's current depth, keys in declaration order.
-WriteResult write_version(JsonWriter& w, const Version& v);
-WriteResult write_choice(JsonWriter& w, const Choice& c);
-WriteResult write_choice(JsonWriter& w, const DragItem& c);
-WriteResult write_pair(JsonWriter& w, const Pair& p);
-WriteResult write_rung(JsonWriter& w, const Rung& r);
-WriteResult write_grading(JsonWriter& w, const Grading& g);
+[[nodiscard]] WriteResult write_version(JsonWriter& w, const Version& v);
+[[nodiscard]] WriteResult write_choice(JsonWriter& w, const Choice& c);
+[[nodiscard]] WriteResult write_choice(JsonWriter& w, const DragItem& c);
+[[nodiscard]] WriteResult write_pair(JsonWriter& w, const Pair& p);
+[[nodiscard]] WriteResult write_rung(JsonWriter& w, const Rung& r);
+[[nodiscard]] WriteResult write_grading(JsonWriter& w, const Grading& g);
 // The "method" entry of a grading.
-WriteResult write_grading_method(JsonWriter& w, std::string_view key, GradingMethod m);
+[[nodiscard]] WriteResult write_grading_method(JsonWriter& w, std::string_view key, GradingMethod m);
 
-WriteResult write_version_field(JsonWriter& w, std::string_view key, const Version& v);
-WriteResult write_choices_field(JsonWriter& w, std::string_view key, std::span<const Choice> choices);
-WriteResult write_choices_field(JsonWriter& w, std::string_view key, std::span<const DragItem> items);
-WriteResult write_pairs_field(JsonWriter& w, std::string_view key, std::span<const Pair> pairs);
-WriteResult write_rungs_field(JsonWriter& w, std::string_view key, std::span<const Rung> rungs);
-WriteResult write_grading_field(JsonWriter& w, std::string_view key, const Grading& g);
+[[nodiscard]] WriteResult write_version_field(JsonWriter& w, std::string_view key, const Version& v);
+[[nodiscard]] WriteResult write_choices_field(JsonWriter& w, std::string_view key, std::span<const Choice> choices);
+[[nodiscard]] WriteResult write_choices_field(JsonWriter& w, std::string_view key, std::span<const DragItem> items);
+[[nodiscard]] WriteResult write_pairs_field(JsonWriter& w, std::string_view key, std::span<const Pair> pairs);
+[[nodiscard]] WriteResult write_rungs_field(JsonWriter& w, std::string_view key, std::span<const Rung> rungs);
+[[nodiscard]] WriteResult write_grading_field(JsonWriter& w, std::string_view key, const Grading& g);
 
 }  // namespace tessaloom

@@ -56,23 +56,23 @@ struct RevealLadderBlock {
 // Payload readers: the buffered entries of a block (its "type" taken out)
 // or the elements of its array form after the tag. Errors carry no
 // position; the reader that holds the block adds it on the text path.
-ReadResult<MultipleChoiceBlock> read_multiple_choice_block(const BufferedValue& payload);
-ReadResult<FillInBlankBlock> read_fill_in_blank_block(const BufferedValue& payload);
-ReadResult<MatchPairsBlock> read_match_pairs_block(const BufferedValue& payload);
-ReadResult<RevealLadderBlock> read_reveal_ladder_block(const BufferedValue& payload);
-ReadResult<std::vector<std::string>> read_buffered_string_list(const BufferedValue& v);
+[[nodiscard]] ReadResult<MultipleChoiceBlock> read_multiple_choice_block(const BufferedValue& payload);
+[[nodiscard]] ReadResult<FillInBlankBlock> read_fill_in_blank_block(const BufferedValue& payload);
+[[nodiscard]] ReadResult<MatchPairsBlock> read_match_pairs_block(const BufferedValue& payload);
+[[nodiscard]] ReadResult<RevealLadderBlock> read_reveal_ladder_block(const BufferedValue& payload);
+[[nodiscard]] ReadResult<std::vector<std::string>> read_buffered_string_list(const BufferedValue& v);
 
 // Key matchers: the field's position in declaration order, or the
 // unknown-field message with the record's key list.
-ReadResult<std::size_t> match_multiple_choice_block_key(std::string_view key);
-ReadResult<std::size_t> match_fill_in_blank_block_key(std::string_view key);
-ReadResult<std::size_t> match_match_pairs_block_key(std::string_view key);
-ReadResult<std::size_t> match_reveal_ladder_block_key(std::string_view key);
+[[nodiscard]] ReadResult<std::size_t> match_multiple_choice_block_key(std::string_view key);
+[[nodiscard]] ReadResult<std::size_t> match_fill_in_blank_block_key(std::string_view key);
+[[nodiscard]] ReadResult<std::size_t> match_match_pairs_block_key(std::string_view key);
+[[nodiscard]] ReadResult<std::size_t> match_reveal_ladder_block_key(std::string_view key);
 
 // The entries a block of this kind writes behind its "type" entry.
-WriteResult write_multiple_choice_block_fields(JsonWriter& w, const MultipleChoiceBlock& b);
-WriteResult write_fill_in_blank_block_fields(JsonWriter& w, const FillInBlankBlock& b);
-WriteResult write_match_pairs_block_fields(JsonWriter& w, const MatchPairsBlock& b);
-WriteResult write_reveal_ladder_block_fields(JsonWriter& w, const RevealLadderBlock& b);
+[[nodiscard]] WriteResult write_multiple_choice_block_fields(JsonWriter& w, const MultipleChoiceBlock& b);
+[[nodiscard]] WriteResult write_fill_in_blank_block_fields(JsonWriter& w, const FillInBlankBlock& b);
+[[nodiscard]] WriteResult write_match_pairs_block_fields(JsonWriter& w, const MatchPairsBlock& b);
+[[nodiscard]] WriteResult write_reveal_ladder_block_fields(JsonWriter& w, const RevealLadderBlock& b);
 
 }  // namespace tessaloom

@@ -39,19 +39,19 @@ struct FlashcardBlock {
 // Payload readers: the buffered entries of a block (its "type" taken out)
 // or the elements of its array form after the tag. Errors carry no
 // position; the reader that holds the block adds it on the text path.
-ReadResult<TextBlock> read_text_block(const BufferedValue& payload);
-ReadResult<MathDisplayBlock> read_math_display_block(const BufferedValue& payload);
-ReadResult<FlashcardBlock> read_flashcard_block(const BufferedValue& payload);
+[[nodiscard]] ReadResult<TextBlock> read_text_block(const BufferedValue& payload);
+[[nodiscard]] ReadResult<MathDisplayBlock> read_math_display_block(const BufferedValue& payload);
+[[nodiscard]] ReadResult<FlashcardBlock> read_flashcard_block(const BufferedValue& payload);
 
 // Key matchers: the field's position in declaration order, or the
 // unknown-field message with the record's key list.
-ReadResult<std::size_t> match_text_block_key(std::string_view key);
-ReadResult<std::size_t> match_math_display_block_key(std::string_view key);
-ReadResult<std::size_t> match_flashcard_block_key(std::string_view key);
+[[nodiscard]] ReadResult<std::size_t> match_text_block_key(std::string_view key);
+[[nodiscard]] ReadResult<std::size_t> match_math_display_block_key(std::string_view key);
+[[nodiscard]] ReadResult<std::size_t> match_flashcard_block_key(std::string_view key);
 
 // The entries a block of this kind writes behind its "type" entry.
-WriteResult write_text_block_fields(JsonWriter& w, const TextBlock& b);
-WriteResult write_math_display_block_fields(JsonWriter& w, const MathDisplayBlock& b);
-WriteResult write_flashcard_block_fields(JsonWriter& w, const FlashcardBlock& b);
+[[nodiscard]] WriteResult write_text_block_fields(JsonWriter& w, const TextBlock& b);
+[[nodiscard]] WriteResult write_math_display_block_fields(JsonWriter& w, const MathDisplayBlock& b);
+[[nodiscard]] WriteResult write_flashcard_block_fields(JsonWriter& w, const FlashcardBlock& b);
 
 }  // namespace tessaloom

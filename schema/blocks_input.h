@@ -40,16 +40,16 @@ struct MathInputBlock {
 // Payload readers: the buffered entries of a block (its "type" taken out)
 // or the elements of its array form after the tag. Errors carry no
 // position; the reader that holds the block adds it on the text path.
-ReadResult<NumericInputBlock> read_numeric_input_block(const BufferedValue& payload);
-ReadResult<MathInputBlock> read_math_input_block(const BufferedValue& payload);
+[[nodiscard]] ReadResult<NumericInputBlock> read_numeric_input_block(const BufferedValue& payload);
+[[nodiscard]] ReadResult<MathInputBlock> read_math_input_block(const BufferedValue& payload);
 
 // Key matchers: the field's position in declaration order, or the
 // unknown-field message with the record's key list.
-ReadResult<std::size_t> match_numeric_input_block_key(std::string_view key);
-ReadResult<std::size_t> match_math_input_block_key(std::string_view key);
+[[nodiscard]] ReadResult<std::size_t> match_numeric_input_block_key(std::string_view key);
+[[nodiscard]] ReadResult<std::size_t> match_math_input_block_key(std::string_view key);
 
 // The entries a block of this kind writes behind its "type" entry.
-WriteResult write_numeric_input_block_fields(JsonWriter& w, const NumericInputBlock& b);
-WriteResult write_math_input_block_fields(JsonWriter& w, const MathInputBlock& b);
+[[nodiscard]] WriteResult write_numeric_input_block_fields(JsonWriter& w, const NumericInputBlock& b);
+[[nodiscard]] WriteResult write_math_input_block_fields(JsonWriter& w, const MathInputBlock& b);
 
 }  // namespace tessaloom

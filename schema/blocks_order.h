@@ -41,16 +41,16 @@ struct SliderExploreBlock {
 // Payload readers: the buffered entries of a block (its "type" taken out)
 // or the elements of its array form after the tag. Errors carry no
 // position; the reader that holds the block adds it on the text path.
-ReadResult<DragOrderBlock> read_drag_order_block(const BufferedValue& payload);
-ReadResult<SliderExploreBlock> read_slider_explore_block(const BufferedValue& payload);
+[[nodiscard]] ReadResult<DragOrderBlock> read_drag_order_block(const BufferedValue& payload);
+[[nodiscard]] ReadResult<SliderExploreBlock> read_slider_explore_block(const BufferedValue& payload);
 
 // Key matchers: the field's position in declaration order, or the
 // unknown-field message with the record's key list.
-ReadResult<std::size_t> match_drag_order_block_key(std::string_view key);
-ReadResult<std::size_t> match_slider_explore_block_key(std::string_view key);
+[[nodiscard]] ReadResult<std::size_t> match_drag_order_block_key(std::string_view key);
+[[nodiscard]] ReadResult<std::size_t> match_slider_explore_block_key(std::string_view key);
 
 // The entries a block of this kind writes behind its "type" entry.
-WriteResult write_drag_order_block_fields(JsonWriter& w, const DragOrderBlock& b);
-WriteResult write_slider_explore_block_fields(JsonWriter& w, const SliderExploreBlock& b);
+[[nodiscard]] WriteResult write_drag_order_block_fields(JsonWriter& w, const DragOrderBlock& b);
+[[nodiscard]] WriteResult write_slider_explore_block_fields(JsonWriter& w, const SliderExploreBlock& b);
 
 }  // namespace tessaloom

@@ -50,44 +50,45 @@ struct Concept {
 
 // Readers on the text path (at the reader's position) and the value path; the
 // buffered overloads exist for completeness of the field tables.
-ReadResult<Concept> read_concept(TextReader& r);
-ReadResult<Concept> read_concept(const JsonValue& v);
-ReadResult<Concept> read_concept(const BufferedValue& v);
-ReadResult<Rotation> read_rotation(TextReader& r);
-ReadResult<Rotation> read_rotation(const JsonValue& v);
-ReadResult<Rotation> read_rotation(const BufferedValue& v);
-ReadResult<RuleExplanation> read_rule_explanation(TextReader& r);
-ReadResult<RuleExplanation> read_rule_explanation(const JsonValue& v);
-ReadResult<RuleExplanation> read_rule_explanation(const BufferedValue& v);
-ReadResult<DifficultyVariant> read_difficulty_variant(TextReader& r);
-ReadResult<DifficultyVariant> read_difficulty_variant(const JsonValue& v);
-ReadResult<DifficultyVariant> read_difficulty_variant(const BufferedValue& v);
-ReadResult<DifficultyVariant> match_difficulty_variant(std::string_view name);
+[[nodiscard]] ReadResult<Concept> read_concept(TextReader& r);
+[[nodiscard]] ReadResult<Concept> read_concept(const JsonValue& v);
+[[nodiscard]] ReadResult<Concept> read_concept(const BufferedValue& v);
+[[nodiscard]] ReadResult<Rotation> read_rotation(TextReader& r);
+[[nodiscard]] ReadResult<Rotation> read_rotation(const JsonValue& v);
+[[nodiscard]] ReadResult<Rotation> read_rotation(const BufferedValue& v);
+[[nodiscard]] ReadResult<RuleExplanation> read_rule_explanation(TextReader& r);
+[[nodiscard]] ReadResult<RuleExplanation> read_rule_explanation(const JsonValue& v);
+[[nodiscard]] ReadResult<RuleExplanation> read_rule_explanation(const BufferedValue& v);
+[[nodiscard]] ReadResult<DifficultyVariant> read_difficulty_variant(TextReader& r);
+[[nodiscard]] ReadResult<DifficultyVariant> read_difficulty_variant(const JsonValue& v);
+[[nodiscard]] ReadResult<DifficultyVariant> read_difficulty_variant(const BufferedValue& v);
+[[nodiscard]] ReadResult<DifficultyVariant> match_difficulty_variant(std::string_view name);
 // "concept" of a step: null gives none.
-ReadResult<std::optional<Concept>> read_optional_concept(TextReader& r);
-ReadResult<std::optional<Concept>> read_optional_concept(const JsonValue& v);
+[[nodiscard]] ReadResult<std::optional<Concept>> read_optional_concept(TextReader& r);
+[[nodiscard]] ReadResult<std::optional<Concept>> read_optional_concept(const JsonValue& v);
 // "rotation_pool": each element a whole rotation, in order.
-ReadResult<std::vector<Rotation>> read_rotation_pool(TextReader& r);
-ReadResult<std::vector<Rotation>> read_rotation_pool(const JsonValue& v);
+[[nodiscard]] ReadResult<std::vector<Rotation>> read_rotation_pool(TextReader& r);
+[[nodiscard]] ReadResult<std::vector<Rotation>> read_rotation_pool(const JsonValue& v);
 // "block_form": null gives none, anything else is read as a block.
-ReadResult<std::optional<Block>> read_block_form(TextReader& r);
-ReadResult<std::optional<Block>> read_block_form(const JsonValue& v);
+[[nodiscard]] ReadResult<std::optional<Block>> read_block_form(TextReader& r);
+[[nodiscard]] ReadResult<std::optional<Block>> read_block_form(const JsonValue& v);
 // Key matchers: the field's position in declaration order, or the
 // unknown-field message with the record's key list.
-ReadResult<std::size_t> match_concept_key(std::string_view key);
-ReadResult<std::size_t> match_rotation_key(std::string_view key);
-ReadResult<std::size_t> match_rule_explanation_key(std::string_view key);
+[[nodiscard]] ReadResult<std::size_t> match_concept_key(std::string_view key);
+[[nodiscard]] ReadResult<std::size_t> match_rotation_key(std::string_view key);
+[[nodiscard]] ReadResult<std::size_t> match_rule_explanation_key(std::string_view key);
 
 std::string_view difficulty_variant_name(DifficultyVariant d);
 
-WriteResult write_concept(JsonWriter& w, const Concept& c);
-WriteResult write_rotation(JsonWriter& w, const Rotation& r);
-WriteResult write_rule_explanation(JsonWriter& w, const RuleExplanation& e);
-WriteResult write_concept_field(JsonWriter& w, std::string_view key, const std::optional<Concept>& c);
-WriteResult write_rule_explanation_field(JsonWriter& w, std::string_view key, const RuleExplanation& e);
-WriteResult write_rotation_pool_field(JsonWriter& w, std::string_view key, const std::vector<Rotation>& pool);
-WriteResult write_question_block_field(JsonWriter& w, std::string_view key, const Block& b);
-WriteResult write_difficulty_variant_field(JsonWriter& w, std::string_view key, DifficultyVariant d);
-WriteResult write_block_form_field(JsonWriter& w, std::string_view key, const std::optional<Block>& b);
+[[nodiscard]] WriteResult write_concept(JsonWriter& w, const Concept& c);
+[[nodiscard]] WriteResult write_rotation(JsonWriter& w, const Rotation& r);
+[[nodiscard]] WriteResult write_rule_explanation(JsonWriter& w, const RuleExplanation& e);
+[[nodiscard]] WriteResult write_concept_field(JsonWriter& w, std::string_view key, const std::optional<Concept>& c);
+[[nodiscard]] WriteResult write_rule_explanation_field(JsonWriter& w, std::string_view key, const RuleExplanation& e);
+[[nodiscard]] WriteResult write_rotation_pool_field(JsonWriter& w, std::string_view key,
+                                                    const std::vector<Rotation>& pool);
+[[nodiscard]] WriteResult write_question_block_field(JsonWriter& w, std::string_view key, const Block& b);
+[[nodiscard]] WriteResult write_difficulty_variant_field(JsonWriter& w, std::string_view key, DifficultyVariant d);
+[[nodiscard]] WriteResult write_block_form_field(JsonWriter& w, std::string_view key, const std::optional<Block>& b);
 
 }  // namespace tessaloom

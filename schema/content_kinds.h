@@ -9,26 +9,26 @@
 #include "schema/text_reader.h"
 #include "schema/value_readers.h"
 
-#define TESSALOOM_READER_KIND(Name, T, fn)                                  \
-    struct Name {                                                           \
-        using value_type = T;                                               \
-        static ReadResult<T> read(TextReader& r) { return fn(r); }          \
-        static ReadResult<T> read(const JsonValue& v) { return fn(v); }     \
-        static ReadResult<T> read(const BufferedValue& v) { return fn(v); } \
+#define TESSALOOM_READER_KIND(Name, T, fn)                                                \
+    struct Name {                                                                         \
+        using value_type = T;                                                             \
+        [[nodiscard]] static ReadResult<T> read(TextReader& r) { return fn(r); }          \
+        [[nodiscard]] static ReadResult<T> read(const JsonValue& v) { return fn(v); }     \
+        [[nodiscard]] static ReadResult<T> read(const BufferedValue& v) { return fn(v); } \
     }
 
 // Defines the three reader overloads of a record from its RecordSpec.
-#define TESSALOOM_RECORD_READERS(T, fn)                                \
-    ReadResult<T> fn(TextReader& r) { return read_record<T>(r); }      \
-    ReadResult<T> fn(const JsonValue& v) { return read_record<T>(v); } \
-    ReadResult<T> fn(const BufferedValue& v) { return read_record<T>(v); }
+#define TESSALOOM_RECORD_READERS(T, fn)                                              \
+    [[nodiscard]] ReadResult<T> fn(TextReader& r) { return read_record<T>(r); }      \
+    [[nodiscard]] ReadResult<T> fn(const JsonValue& v) { return read_record<T>(v); } \
+    [[nodiscard]] ReadResult<T> fn(const BufferedValue& v) { return read_record<T>(v); }
 
 namespace tessaloom {
 
 // A record's key matcher: the field's position in declaration order, or the
 // message for a key outside the record.
 template <class T>
-ReadResult<std::size_t> match_record_key(std::string_view key) {
+[[nodiscard]] ReadResult<std::size_t> match_record_key(std::string_view key) {
     constexpr std::span<const FieldSpec<T>> fields(RecordSpec<T>::fields);
     if (auto idx = detail::match_field(fields, key)) return *idx;
     return std::unexpected(detail::unknown_field_of(fields, key));
@@ -40,7 +40,7 @@ ReadResult<std::size_t> match_record_key(std::string_view key) {
 // positions and does not settle; the caller redoes the read the exact way
 // when this fails.
 template <class T>
-ReadResult<T> read_object_rest(TextReader& r, std::string_view reserved_key) {
+[[nodiscard]] ReadResult<T> read_object_rest(TextReader& r, std::string_view reserved_key) {
     constexpr std::span<const FieldSpec<T>> fields(RecordSpec<T>::fields);
     T rec{};
     std::uint64_t seen = 0;
@@ -64,4 +64,4 @@ ReadResult<T> read_object_rest(TextReader& r, std::string_view reserved_key) {
 }  // namespace tessaloom
 
 #define TESSALOOM_PAYLOAD_STREAM(T, fn) \
-    ReadResult<T> fn(TextReader& r) { return read_object_rest<T>(r, "type"); }
+    [[nodiscard]] ReadResult<T> fn(TextReader& r) { return read_object_rest<T>(r, "type"); }

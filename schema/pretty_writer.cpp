@@ -270,14 +270,14 @@ WriteResult write_metadata_field(JsonWriter& w, std::string_view key, const std:
 std::string to_pretty_json(const JsonValue& v) {
     std::string out;
     JsonWriter w(string_sink(out));
-    (void)w.json_value(v);
+    (void)w.json_value(v);  // a string sink cannot fail
     return out;
 }
 
 std::string to_compact_json(const JsonValue& v) {
     std::string out;
     JsonWriter w(string_sink(out), JsonWriter::Style::Compact);
-    (void)w.json_value(v);
+    (void)w.json_value(v);  // a string sink cannot fail
     return out;
 }
 

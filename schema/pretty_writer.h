@@ -59,32 +59,32 @@ public:
     explicit JsonWriter(Sink sink, Style style = Style::Pretty) : sink_(std::move(sink)), style_(style) {}
 
     // Containers.
-    WriteResult begin_object();
-    WriteResult end_object();
-    WriteResult begin_array();
-    WriteResult end_array();
+    [[nodiscard]] WriteResult begin_object();
+    [[nodiscard]] WriteResult end_object();
+    [[nodiscard]] WriteResult begin_array();
+    [[nodiscard]] WriteResult end_array();
     // Starts one entry of the open object: separator, line feed, indent,
     // the key as a JSON string, ": ". The value follows.
-    WriteResult key(std::string_view k);
+    [[nodiscard]] WriteResult key(std::string_view k);
     // Starts one element of the open array: separator, line feed, indent.
-    WriteResult element();
+    [[nodiscard]] WriteResult element();
 
     // Values.
-    WriteResult null_value();
-    WriteResult bool_value(bool b);
-    WriteResult string_value(std::string_view s);
-    WriteResult unsigned_value(std::uint64_t n);
-    WriteResult negative_value(std::int64_t n);
-    WriteResult float_value(double d);  // format_float; null when not finite
-    WriteResult json_value(const JsonValue& v);
+    [[nodiscard]] WriteResult null_value();
+    [[nodiscard]] WriteResult bool_value(bool b);
+    [[nodiscard]] WriteResult string_value(std::string_view s);
+    [[nodiscard]] WriteResult unsigned_value(std::uint64_t n);
+    [[nodiscard]] WriteResult negative_value(std::int64_t n);
+    [[nodiscard]] WriteResult float_value(double d);  // format_float; null when not finite
+    [[nodiscard]] WriteResult json_value(const JsonValue& v);
 
     // The first sink failure, if any.
     const std::optional<WriteError>& failure() const { return failed_; }
 
 private:
-    WriteResult put(std::string_view s);
-    WriteResult separator();
-    WriteResult json_at(const JsonValue& v);
+    [[nodiscard]] WriteResult put(std::string_view s);
+    [[nodiscard]] WriteResult separator();
+    [[nodiscard]] WriteResult json_at(const JsonValue& v);
 
     Sink sink_;
     Style style_;
@@ -98,23 +98,27 @@ private:
 using PrettyWriter = JsonWriter;
 
 // Value-type field writers: one entry of the open object.
-WriteResult write_string_field(JsonWriter& w, std::string_view key, std::string_view value);
-WriteResult write_optional_string_field(JsonWriter& w, std::string_view key, const std::optional<std::string>& value);
-WriteResult write_u8_field(JsonWriter& w, std::string_view key, std::uint8_t value);
-WriteResult write_u32_field(JsonWriter& w, std::string_view key, std::uint32_t value);
-WriteResult write_u64_field(JsonWriter& w, std::string_view key, std::uint64_t value);
-WriteResult write_bool_field(JsonWriter& w, std::string_view key, bool value);
-WriteResult write_f64_field(JsonWriter& w, std::string_view key, double value);
-WriteResult write_optional_f64_field(JsonWriter& w, std::string_view key, const std::optional<double>& value);
-WriteResult write_string_list_field(JsonWriter& w, std::string_view key, std::span<const std::string> values);
-WriteResult write_target_range(JsonWriter& w, std::string_view key, const std::array<double, 2>& range);
-WriteResult write_json_value_field(JsonWriter& w, std::string_view key, const JsonValue& value);
-WriteResult write_metadata_field(JsonWriter& w, std::string_view key, const std::optional<JsonValue>& value);
+[[nodiscard]] WriteResult write_string_field(JsonWriter& w, std::string_view key, std::string_view value);
+[[nodiscard]] WriteResult write_optional_string_field(JsonWriter& w, std::string_view key,
+                                                      const std::optional<std::string>& value);
+[[nodiscard]] WriteResult write_u8_field(JsonWriter& w, std::string_view key, std::uint8_t value);
+[[nodiscard]] WriteResult write_u32_field(JsonWriter& w, std::string_view key, std::uint32_t value);
+[[nodiscard]] WriteResult write_u64_field(JsonWriter& w, std::string_view key, std::uint64_t value);
+[[nodiscard]] WriteResult write_bool_field(JsonWriter& w, std::string_view key, bool value);
+[[nodiscard]] WriteResult write_f64_field(JsonWriter& w, std::string_view key, double value);
+[[nodiscard]] WriteResult write_optional_f64_field(JsonWriter& w, std::string_view key,
+                                                   const std::optional<double>& value);
+[[nodiscard]] WriteResult write_string_list_field(JsonWriter& w, std::string_view key,
+                                                  std::span<const std::string> values);
+[[nodiscard]] WriteResult write_target_range(JsonWriter& w, std::string_view key, const std::array<double, 2>& range);
+[[nodiscard]] WriteResult write_json_value_field(JsonWriter& w, std::string_view key, const JsonValue& value);
+[[nodiscard]] WriteResult write_metadata_field(JsonWriter& w, std::string_view key,
+                                               const std::optional<JsonValue>& value);
 
 // Generic helpers for records: a list of X under a key, each element
 // written by `write_elem(JsonWriter&, const X&)`.
 template <class Range, class WriteElem>
-WriteResult write_list(JsonWriter& w, const Range& items, WriteElem write_elem) {
+[[nodiscard]] WriteResult write_list(JsonWriter& w, const Range& items, WriteElem write_elem) {
     TRY(w.begin_array());
     for (const auto& item : items) {
         TRY(w.element());
@@ -123,15 +127,16 @@ WriteResult write_list(JsonWriter& w, const Range& items, WriteElem write_elem) 
     return w.end_array();
 }
 template <class Range, class WriteElem>
-WriteResult write_list_field(JsonWriter& w, std::string_view key, const Range& items, WriteElem write_elem) {
+[[nodiscard]] WriteResult write_list_field(JsonWriter& w, std::string_view key, const Range& items,
+                                           WriteElem write_elem) {
     TRY(w.key(key));
     return write_list(w, items, write_elem);
 }
 // A map under a key: its keys in ascending byte order, each value written by
 // `write_val(JsonWriter&, const V&)`.
 template <class V, class Cmp, class WriteVal>
-WriteResult write_map_field(JsonWriter& w, std::string_view key, const std::map<std::string, V, Cmp>& m,
-                            WriteVal write_val) {
+[[nodiscard]] WriteResult write_map_field(JsonWriter& w, std::string_view key, const std::map<std::string, V, Cmp>& m,
+                                          WriteVal write_val) {
     TRY(w.key(key));
     TRY(w.begin_object());
     for (const auto& [k, v] : m) {
@@ -142,7 +147,7 @@ WriteResult write_map_field(JsonWriter& w, std::string_view key, const std::map<
 }
 // Any value under a key, written by `write_val(JsonWriter&)`.
 template <class WriteVal>
-WriteResult write_field(JsonWriter& w, std::string_view key, WriteVal write_val) {
+[[nodiscard]] WriteResult write_field(JsonWriter& w, std::string_view key, WriteVal write_val) {
     TRY(w.key(key));
     return write_val(w);
 }

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/try.h"
+
 namespace tessaloom {
 
 // The error of every content reader. Line 0 means "no position yet": on the
@@ -34,15 +36,3 @@ inline std::unexpected<ReadError> read_failure(std::string message) {
 }
 
 }  // namespace tessaloom
-
-// TRY(expr): evaluates a std::expected; on failure returns its error from the
-// enclosing function, otherwise yields the value (void for expected<void>).
-#ifndef TRY
-#define TRY(...)                                                       \
-    ({                                                                 \
-        auto&& tl_try_result_ = (__VA_ARGS__);                         \
-        if (!tl_try_result_) [[unlikely]]                              \
-            return std::unexpected(std::move(tl_try_result_).error()); \
-        std::move(tl_try_result_).value();                             \
-    })
-#endif

@@ -397,6 +397,9 @@ ReadResult<JsonValue> TextReader::read_json() {
 // on failure the error is left in error_. Recursion is bounded by the
 // nesting budget.
 bool TextReader::parse_json_into(JsonValue& out) {
+// TL_STEP is TRY for this one function: it returns a bare bool, and the error
+// waits in error_ until read_json takes it, so a deep document does not move a
+// ReadError (message text included) through every level of the recursion.
 #define TL_STEP(expr)                             \
     ({                                            \
         auto&& tl_step_ = (expr);                 \

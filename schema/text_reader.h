@@ -111,7 +111,7 @@ public:
     // Scalars. Each expects the matching first byte at peek().
     // The view points into the text or into a scratch buffer; it is valid
     // until the next call on the reader.
-    ReadResult<std::string_view> read_string_view() {
+    [[nodiscard]] ReadResult<std::string_view> read_string_view() {
         const std::size_t n = text_.size();
         const char* s = text_.data();
         const std::size_t start = ++pos_;  // past the opening quote
@@ -122,11 +122,11 @@ public:
         }
         return read_escaped_string(start, i);
     }
-    ReadResult<std::string> read_string();
-    ReadResult<TextNumber> read_number();
+    [[nodiscard]] ReadResult<std::string> read_string();
+    [[nodiscard]] ReadResult<TextNumber> read_number();
     // Reads the literal null, true or false starting at peek().
-    ReadResult<void> read_null();
-    ReadResult<bool> read_bool();
+    [[nodiscard]] ReadResult<void> read_null();
+    [[nodiscard]] ReadResult<bool> read_bool();
 
     // Fails as a value of the wrong kind at this point does: reads a scalar
     // and returns "invalid type: U, expected E" positioned just past it; at
@@ -136,9 +136,9 @@ public:
 
     // Arrays.
     // takes one level of the budget
-    ReadResult<void> begin_array() { return open_container(); }
+    [[nodiscard]] ReadResult<void> begin_array() { return open_container(); }
     // false at "]" (not consumed)
-    ReadResult<bool> array_has_next(bool first) {
+    [[nodiscard]] ReadResult<bool> array_has_next(bool first) {
         int c = peek();
         if (c == ']') return false;
         if (first) {
@@ -152,7 +152,7 @@ public:
         return array_fail_between(c);
     }
     // consumes "]", gives the level back; extra elements: "trailing characters"
-    ReadResult<void> end_array() {
+    [[nodiscard]] ReadResult<void> end_array() {
         if (peek() == ']') {
             ++pos_;
             leave();
@@ -161,9 +161,9 @@ public:
         return end_array_fail();
     }
     // Objects.
-    ReadResult<void> begin_object() { return open_container(); }
+    [[nodiscard]] ReadResult<void> begin_object() { return open_container(); }
     // true: a key follows
-    ReadResult<bool> object_has_next(bool first) {
+    [[nodiscard]] ReadResult<bool> object_has_next(bool first) {
         int c = peek();
         if (c == '}') return false;
         if (!first) {
@@ -177,11 +177,11 @@ public:
         return object_fail_key(c);
     }
     // same lifetime as read_string_view
-    ReadResult<std::string_view> read_key() {
+    [[nodiscard]] ReadResult<std::string_view> read_key() {
         peek();
         return read_string_view();
     }
-    ReadResult<void> read_colon() {
+    [[nodiscard]] ReadResult<void> read_colon() {
         const int c = peek();
         if (c == ':') {
             ++pos_;
@@ -189,7 +189,7 @@ public:
         }
         return colon_fail(c);
     }
-    ReadResult<void> end_object() {
+    [[nodiscard]] ReadResult<void> end_object() {
         if (peek() == '}') {
             ++pos_;
             leave();
@@ -199,16 +199,16 @@ public:
     }
 
     // Whole values (syntax and nesting rules, no kind checks).
-    ReadResult<JsonValue> read_json();          // a repeated key keeps its last value
-    ReadResult<BufferedValue> read_buffered();  // kept as written, repeated keys included
+    [[nodiscard]] ReadResult<JsonValue> read_json();          // a repeated key keeps its last value
+    [[nodiscard]] ReadResult<BufferedValue> read_buffered();  // kept as written, repeated keys included
     // Skips one value.
-    ReadResult<void> skip_value();
+    [[nodiscard]] ReadResult<void> skip_value();
     // The trailing check: only blanks may follow the outermost value.
-    ReadResult<void> finish();
+    [[nodiscard]] ReadResult<void> finish();
 
 private:
     // Takes the bracket at peek() (the caller has seen it) and one level.
-    ReadResult<void> open_container() {
+    [[nodiscard]] ReadResult<void> open_container() {
         peek();
         if (depth_ + 1 >= nesting_budget) [[unlikely]]
             return too_deep();
@@ -229,10 +229,10 @@ private:
     [[gnu::cold, gnu::noinline]] std::unexpected<ReadError> end_object_fail();
     // A string with escapes (or an error) from `stop`, the first stop byte
     // after the plain run that began at `start`.
-    ReadResult<std::string_view> read_escaped_string(std::size_t start, std::size_t stop);
-    ReadResult<bool> read_literal(std::string_view rest);
-    bool parse_json_into(JsonValue& out);
-    ReadResult<BufferedValue> read_buffered_at_depth();
+    [[nodiscard]] ReadResult<std::string_view> read_escaped_string(std::size_t start, std::size_t stop);
+    [[nodiscard]] ReadResult<bool> read_literal(std::string_view rest);
+    [[nodiscard]] bool parse_json_into(JsonValue& out);
+    [[nodiscard]] ReadResult<BufferedValue> read_buffered_at_depth();
     std::optional<ReadError> error_;  // set when parse_json_into fails
 
     std::string_view text_;
@@ -243,8 +243,8 @@ private:
 };
 
 // The whole text as one value, then the trailing check.
-ReadResult<JsonValue> read_json_value(std::string_view text);
+[[nodiscard]] ReadResult<JsonValue> read_json_value(std::string_view text);
 // One value at the reader's position (for fields that hold any JSON value).
-ReadResult<JsonValue> read_json_value(TextReader& reader);
+[[nodiscard]] ReadResult<JsonValue> read_json_value(TextReader& reader);
 
 }  // namespace tessaloom

@@ -10,8 +10,8 @@ bool starts_number(int c) { return c == '-' || (c >= '0' && c <= '9'); }
 // is taken; larger or negative integers are invalid values; floats and
 // anything else are invalid types.
 template <class Number>
-ReadResult<std::uint64_t> check_unsigned(const Number& kind_of, std::uint64_t u, std::int64_t i, double f,
-                                         std::uint64_t max, std::string_view name) {
+[[nodiscard]] ReadResult<std::uint64_t> check_unsigned(const Number& kind_of, std::uint64_t u, std::int64_t i, double f,
+                                                       std::uint64_t max, std::string_view name) {
     switch (kind_of) {
     case JsonValue::Kind::Unsigned:
         if (u <= max) return u;
@@ -23,7 +23,7 @@ ReadResult<std::uint64_t> check_unsigned(const Number& kind_of, std::uint64_t u,
     }
 }
 
-ReadResult<std::uint64_t> unsigned_from_text(TextReader& r, std::uint64_t max, std::string_view name) {
+[[nodiscard]] ReadResult<std::uint64_t> unsigned_from_text(TextReader& r, std::uint64_t max, std::string_view name) {
     if (!starts_number(r.peek())) return std::unexpected(r.invalid_type_here(name));
     TextNumber n = TRY(r.read_number());
     auto v = check_unsigned(n.kind, n.u, n.i, n.f, max, name);
@@ -32,7 +32,7 @@ ReadResult<std::uint64_t> unsigned_from_text(TextReader& r, std::uint64_t max, s
 }
 
 template <class V>
-ReadResult<std::uint64_t> unsigned_from(const V& v, std::uint64_t max, std::string_view name) {
+[[nodiscard]] ReadResult<std::uint64_t> unsigned_from(const V& v, std::uint64_t max, std::string_view name) {
     if (v.is_unsigned()) return check_unsigned(v.kind(), v.as_unsigned(), 0, 0.0, max, name);
     if (v.is_negative()) return check_unsigned(v.kind(), 0, v.as_negative(), 0.0, max, name);
     if (v.is_float()) return check_unsigned(v.kind(), 0, 0, v.as_float(), max, name);
@@ -40,19 +40,19 @@ ReadResult<std::uint64_t> unsigned_from(const V& v, std::uint64_t max, std::stri
 }
 
 template <class V>
-ReadResult<std::string> string_from(const V& v, std::string_view expected) {
+[[nodiscard]] ReadResult<std::string> string_from(const V& v, std::string_view expected) {
     if (v.is_string()) return v.as_string();
     return std::unexpected(invalid_type(describe(v), expected));
 }
 
 template <class V>
-ReadResult<double> f64_from(const V& v) {
+[[nodiscard]] ReadResult<double> f64_from(const V& v) {
     if (v.is_number()) return v.number_as_double();
     return std::unexpected(invalid_type(describe(v), "f64"));
 }
 
 template <class V>
-ReadResult<std::array<double, 2>> pair_from(const V& v, std::string too_long) {
+[[nodiscard]] ReadResult<std::array<double, 2>> pair_from(const V& v, std::string too_long) {
     constexpr std::string_view expected = "an array of length 2";
     if (!v.is_array()) return std::unexpected(invalid_type(describe(v), expected));
     const auto& a = v.as_array();
@@ -68,7 +68,8 @@ ReadResult<std::array<double, 2>> pair_from(const V& v, std::string too_long) {
 // Enum on the value and buffered paths. The buffered path also takes an
 // empty object as the unit value of the single entry.
 template <class V>
-ReadResult<std::size_t> enum_from(const V& v, std::span<const std::string_view> variants, bool empty_map_is_unit) {
+[[nodiscard]] ReadResult<std::size_t> enum_from(const V& v, std::span<const std::string_view> variants,
+                                                bool empty_map_is_unit) {
     if (v.is_string()) return match_variant(v.as_string(), variants);
     if (!v.is_object()) return std::unexpected(invalid_type(describe(v), "string or map"));
     const auto& o = v.as_object();
@@ -161,7 +162,8 @@ namespace {
 
 // A variant name straight from the text: the unknown-variant error is
 // positioned just past the closing quote.
-ReadResult<std::size_t> variant_name_from_text(TextReader& r, std::span<const std::string_view> variants) {
+[[nodiscard]] ReadResult<std::size_t> variant_name_from_text(TextReader& r,
+                                                             std::span<const std::string_view> variants) {
     std::string_view name = TRY(r.read_string_view());
     auto idx = match_variant(name, variants);
     if (!idx) return std::unexpected(r.error_here(std::move(idx.error().message)));

@@ -74,52 +74,52 @@ namespace tessaloom {
 
 // Texts. `expected` is "a string" for text fields; "variant identifier" etc.
 // for names.
-ReadResult<std::string> read_string(TextReader& r, std::string_view expected = "a string");
-ReadResult<std::string> read_string(const JsonValue& v, std::string_view expected = "a string");
-ReadResult<std::string> read_string(const BufferedValue& v, std::string_view expected = "a string");
+[[nodiscard]] ReadResult<std::string> read_string(TextReader& r, std::string_view expected = "a string");
+[[nodiscard]] ReadResult<std::string> read_string(const JsonValue& v, std::string_view expected = "a string");
+[[nodiscard]] ReadResult<std::string> read_string(const BufferedValue& v, std::string_view expected = "a string");
 
-ReadResult<std::uint8_t> read_u8(TextReader& r);
-ReadResult<std::uint8_t> read_u8(const JsonValue& v);
-ReadResult<std::uint8_t> read_u8(const BufferedValue& v);
+[[nodiscard]] ReadResult<std::uint8_t> read_u8(TextReader& r);
+[[nodiscard]] ReadResult<std::uint8_t> read_u8(const JsonValue& v);
+[[nodiscard]] ReadResult<std::uint8_t> read_u8(const BufferedValue& v);
 
-ReadResult<std::uint32_t> read_u32(TextReader& r);
-ReadResult<std::uint32_t> read_u32(const JsonValue& v);
-ReadResult<std::uint32_t> read_u32(const BufferedValue& v);
+[[nodiscard]] ReadResult<std::uint32_t> read_u32(TextReader& r);
+[[nodiscard]] ReadResult<std::uint32_t> read_u32(const JsonValue& v);
+[[nodiscard]] ReadResult<std::uint32_t> read_u32(const BufferedValue& v);
 
-ReadResult<double> read_f64(TextReader& r);
-ReadResult<double> read_f64(const JsonValue& v);
-ReadResult<double> read_f64(const BufferedValue& v);
+[[nodiscard]] ReadResult<double> read_f64(TextReader& r);
+[[nodiscard]] ReadResult<double> read_f64(const JsonValue& v);
+[[nodiscard]] ReadResult<double> read_f64(const BufferedValue& v);
 
 // Any JSON value, null included.
-ReadResult<JsonValue> read_any_json(TextReader& r);
-ReadResult<JsonValue> read_any_json(const JsonValue& v);
-ReadResult<JsonValue> read_any_json(const BufferedValue& v);
+[[nodiscard]] ReadResult<JsonValue> read_any_json(TextReader& r);
+[[nodiscard]] ReadResult<JsonValue> read_any_json(const JsonValue& v);
+[[nodiscard]] ReadResult<JsonValue> read_any_json(const BufferedValue& v);
 
 // Pair of floats ("an array of length 2").
-ReadResult<std::array<double, 2>> read_f64_pair(TextReader& r);
-ReadResult<std::array<double, 2>> read_f64_pair(const JsonValue& v);
-ReadResult<std::array<double, 2>> read_f64_pair(const BufferedValue& v);
+[[nodiscard]] ReadResult<std::array<double, 2>> read_f64_pair(TextReader& r);
+[[nodiscard]] ReadResult<std::array<double, 2>> read_f64_pair(const JsonValue& v);
+[[nodiscard]] ReadResult<std::array<double, 2>> read_f64_pair(const BufferedValue& v);
 
 // Enum of unit variants: a string naming the variant, or an object with one
 // entry whose key names it and whose value is null. Returns the index into
 // `variants`.
-ReadResult<std::size_t> read_enum(TextReader& r, std::span<const std::string_view> variants);
-ReadResult<std::size_t> read_enum(const JsonValue& v, std::span<const std::string_view> variants);
-ReadResult<std::size_t> read_enum(const BufferedValue& v, std::span<const std::string_view> variants);
+[[nodiscard]] ReadResult<std::size_t> read_enum(TextReader& r, std::span<const std::string_view> variants);
+[[nodiscard]] ReadResult<std::size_t> read_enum(const JsonValue& v, std::span<const std::string_view> variants);
+[[nodiscard]] ReadResult<std::size_t> read_enum(const BufferedValue& v, std::span<const std::string_view> variants);
 
 // A variant name given as a string (a block's "type" value): any other value
 // fails with "invalid type: U, expected variant identifier"; an unknown name
 // with "unknown variant". Returns the index into `variants`.
-ReadResult<std::size_t> read_variant(TextReader& r, std::span<const std::string_view> variants);
-ReadResult<std::size_t> read_variant(const JsonValue& v, std::span<const std::string_view> variants);
-ReadResult<std::size_t> read_variant(const BufferedValue& v, std::span<const std::string_view> variants);
+[[nodiscard]] ReadResult<std::size_t> read_variant(TextReader& r, std::span<const std::string_view> variants);
+[[nodiscard]] ReadResult<std::size_t> read_variant(const JsonValue& v, std::span<const std::string_view> variants);
+[[nodiscard]] ReadResult<std::size_t> read_variant(const BufferedValue& v, std::span<const std::string_view> variants);
 // Matches a name already read; "unknown variant `v`, expected L" without position.
-ReadResult<std::size_t> match_variant(std::string_view name, std::span<const std::string_view> variants);
+[[nodiscard]] ReadResult<std::size_t> match_variant(std::string_view name, std::span<const std::string_view> variants);
 
 // Whether the value is null (text path: reads the literal when it is there).
-ReadResult<bool> read_null_if_present(TextReader& r);
-inline ReadResult<bool> read_null_if_present(const JsonValue& v) { return v.is_null(); }
-inline ReadResult<bool> read_null_if_present(const BufferedValue& v) { return v.is_null(); }
+[[nodiscard]] ReadResult<bool> read_null_if_present(TextReader& r);
+[[nodiscard]] inline ReadResult<bool> read_null_if_present(const JsonValue& v) { return v.is_null(); }
+[[nodiscard]] inline ReadResult<bool> read_null_if_present(const BufferedValue& v) { return v.is_null(); }
 
 // ---- Kinds ------------------------------------------------------------------
 
@@ -134,42 +134,42 @@ namespace kind {
 struct String {
     using value_type = std::string;
     template <class In>
-    static ReadResult<std::string> read(In&& in) {
+    [[nodiscard]] static ReadResult<std::string> read(In&& in) {
         return read_string(in);
     }
 };
 struct U8 {
     using value_type = std::uint8_t;
     template <class In>
-    static ReadResult<std::uint8_t> read(In&& in) {
+    [[nodiscard]] static ReadResult<std::uint8_t> read(In&& in) {
         return read_u8(in);
     }
 };
 struct U32 {
     using value_type = std::uint32_t;
     template <class In>
-    static ReadResult<std::uint32_t> read(In&& in) {
+    [[nodiscard]] static ReadResult<std::uint32_t> read(In&& in) {
         return read_u32(in);
     }
 };
 struct F64 {
     using value_type = double;
     template <class In>
-    static ReadResult<double> read(In&& in) {
+    [[nodiscard]] static ReadResult<double> read(In&& in) {
         return read_f64(in);
     }
 };
 struct AnyJson {
     using value_type = JsonValue;
     template <class In>
-    static ReadResult<JsonValue> read(In&& in) {
+    [[nodiscard]] static ReadResult<JsonValue> read(In&& in) {
         return read_any_json(in);
     }
 };
 struct F64Pair {
     using value_type = std::array<double, 2>;
     template <class In>
-    static ReadResult<value_type> read(In&& in) {
+    [[nodiscard]] static ReadResult<value_type> read(In&& in) {
         return read_f64_pair(in);
     }
 };
@@ -178,7 +178,7 @@ template <class K>
 struct Optional {
     using value_type = std::optional<typename K::value_type>;
     template <class In>
-    static ReadResult<value_type> read(In&& in) {
+    [[nodiscard]] static ReadResult<value_type> read(In&& in) {
         if (TRY(read_null_if_present(in))) return value_type{};
         return value_type{TRY(K::read(in))};
     }
@@ -187,24 +187,24 @@ struct Optional {
 template <class K>
 struct List {
     using value_type = std::vector<typename K::value_type>;
-    static ReadResult<value_type> read(TextReader& r);
-    static ReadResult<value_type> read(const JsonValue& v);
-    static ReadResult<value_type> read(const BufferedValue& v);
+    [[nodiscard]] static ReadResult<value_type> read(TextReader& r);
+    [[nodiscard]] static ReadResult<value_type> read(const JsonValue& v);
+    [[nodiscard]] static ReadResult<value_type> read(const BufferedValue& v);
 };
 
 template <class K>
 struct Map {
     using value_type = std::map<std::string, typename K::value_type, std::less<>>;
-    static ReadResult<value_type> read(TextReader& r);
-    static ReadResult<value_type> read(const JsonValue& v);
-    static ReadResult<value_type> read(const BufferedValue& v);
+    [[nodiscard]] static ReadResult<value_type> read(TextReader& r);
+    [[nodiscard]] static ReadResult<value_type> read(const JsonValue& v);
+    [[nodiscard]] static ReadResult<value_type> read(const BufferedValue& v);
 };
 
 template <class E>
 struct Enum {
     using value_type = E;
     template <class In>
-    static ReadResult<E> read(In&& in) {
+    [[nodiscard]] static ReadResult<E> read(In&& in) {
         return static_cast<E>(TRY(read_enum(in, std::span<const std::string_view>(EnumSpec<E>::names))));
     }
 };
@@ -238,7 +238,7 @@ struct MemberTraits<F C::*> {
 };
 
 template <auto Member, class K, class In>
-ReadResult<void> read_member(In& in, typename MemberTraits<decltype(Member)>::record& rec) {
+[[nodiscard]] ReadResult<void> read_member(In& in, typename MemberTraits<decltype(Member)>::record& rec) {
     rec.*Member = TRY(K::read(in));
     return {};
 }
@@ -268,7 +268,7 @@ ReadError unknown_field_of(std::span<const FieldSpec<T>> fields, std::string_vie
 }
 
 template <class T>
-ReadResult<void> check_missing(std::span<const FieldSpec<T>> fields, std::uint64_t seen) {
+[[nodiscard]] ReadResult<void> check_missing(std::span<const FieldSpec<T>> fields, std::uint64_t seen) {
     for (std::size_t i = 0; i < fields.size(); ++i)
         if (fields[i].presence == Presence::Required && !(seen & (std::uint64_t{1} << i)))
             return std::unexpected(missing_field(fields[i].name));
@@ -278,7 +278,8 @@ ReadResult<void> check_missing(std::span<const FieldSpec<T>> fields, std::uint64
 inline std::string struct_text(std::string_view name) { return "struct " + std::string(name); }
 
 template <class T, class Obj, class ReadFn>
-ReadResult<T> read_object_entries(std::span<const FieldSpec<T>> fields, const Obj& entries, ReadFn read_field) {
+[[nodiscard]] ReadResult<T> read_object_entries(std::span<const FieldSpec<T>> fields, const Obj& entries,
+                                                ReadFn read_field) {
     T rec{};
     std::uint64_t seen = 0;
     for (const auto& [key, value] : entries) {
@@ -294,8 +295,8 @@ ReadResult<T> read_object_entries(std::span<const FieldSpec<T>> fields, const Ob
 }
 
 template <class T, class Arr, class ReadFn>
-ReadResult<T> read_array_elements(std::span<const FieldSpec<T>> fields, std::string_view name, const Arr& elems,
-                                  ReadFn read_field) {
+[[nodiscard]] ReadResult<T> read_array_elements(std::span<const FieldSpec<T>> fields, std::string_view name,
+                                                const Arr& elems, ReadFn read_field) {
     T rec{};
     for (std::size_t i = 0; i < fields.size(); ++i) {
         if (i >= elems.size()) {
@@ -326,7 +327,7 @@ constexpr auto defaulted_field(std::string_view name) {
 // ---- Generic record reader ------------------------------------------------------
 
 template <class T>
-ReadResult<T> read_record(const JsonValue& v) {
+[[nodiscard]] ReadResult<T> read_record(const JsonValue& v) {
     constexpr std::span<const FieldSpec<T>> fields(RecordSpec<T>::fields);
     static_assert(fields.size() <= 64);
     if (v.is_object()) {
@@ -348,7 +349,7 @@ ReadResult<T> read_record(const JsonValue& v) {
 }
 
 template <class T>
-ReadResult<T> read_record(const BufferedValue& v) {
+[[nodiscard]] ReadResult<T> read_record(const BufferedValue& v) {
     constexpr std::span<const FieldSpec<T>> fields(RecordSpec<T>::fields);
     static_assert(fields.size() <= 64);
     if (v.is_object()) {
@@ -371,7 +372,7 @@ ReadResult<T> read_record(const BufferedValue& v) {
 }
 
 template <class T>
-ReadResult<T> read_record(TextReader& r) {
+[[nodiscard]] ReadResult<T> read_record(TextReader& r) {
     constexpr std::span<const FieldSpec<T>> fields(RecordSpec<T>::fields);
     static_assert(fields.size() <= 64);
     int c = r.peek();
@@ -426,7 +427,7 @@ template <class T>
 struct Record {
     using value_type = T;
     template <class In>
-    static ReadResult<T> read(In&& in) {
+    [[nodiscard]] static ReadResult<T> read(In&& in) {
         return read_record<T>(in);
     }
 };
@@ -503,22 +504,22 @@ ReadResult<typename kind::Map<K>::value_type> kind::Map<K>::read(const BufferedV
 }
 
 // Convenience names used by other records.
-inline ReadResult<std::vector<std::string>> read_string_list(TextReader& r) {
+[[nodiscard]] inline ReadResult<std::vector<std::string>> read_string_list(TextReader& r) {
     return kind::List<kind::String>::read(r);
 }
-inline ReadResult<std::vector<std::string>> read_string_list(const JsonValue& v) {
+[[nodiscard]] inline ReadResult<std::vector<std::string>> read_string_list(const JsonValue& v) {
     return kind::List<kind::String>::read(v);
 }
-inline ReadResult<std::vector<std::string>> read_string_list(const BufferedValue& v) {
+[[nodiscard]] inline ReadResult<std::vector<std::string>> read_string_list(const BufferedValue& v) {
     return kind::List<kind::String>::read(v);
 }
-inline ReadResult<std::optional<std::string>> read_optional_string(TextReader& r) {
+[[nodiscard]] inline ReadResult<std::optional<std::string>> read_optional_string(TextReader& r) {
     return kind::Optional<kind::String>::read(r);
 }
-inline ReadResult<std::optional<std::string>> read_optional_string(const JsonValue& v) {
+[[nodiscard]] inline ReadResult<std::optional<std::string>> read_optional_string(const JsonValue& v) {
     return kind::Optional<kind::String>::read(v);
 }
-inline ReadResult<std::optional<std::string>> read_optional_string(const BufferedValue& v) {
+[[nodiscard]] inline ReadResult<std::optional<std::string>> read_optional_string(const BufferedValue& v) {
     return kind::Optional<kind::String>::read(v);
 }
 

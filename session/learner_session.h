@@ -42,10 +42,10 @@ struct LearnerSession {
 // A record for `lesson_id`, started now, with no attempts.
 LearnerSession new_learner_session(Uuid lesson_id);
 
-WriteResult write_learner_session(JsonWriter& w, const LearnerSession& learner);
-WriteResult write_block_attempt(JsonWriter& w, const BlockAttempt& attempt);
+[[nodiscard]] WriteResult write_learner_session(JsonWriter& w, const LearnerSession& learner);
+[[nodiscard]] WriteResult write_block_attempt(JsonWriter& w, const BlockAttempt& attempt);
 
-ReadResult<LearnerSession> read_learner_session(TextReader& r);
-ReadResult<BlockAttempt> read_block_attempt(TextReader& r);
+[[nodiscard]] ReadResult<LearnerSession> read_learner_session(TextReader& r);
+[[nodiscard]] ReadResult<BlockAttempt> read_block_attempt(TextReader& r);
 
 }  // namespace tessaloom

@@ -34,7 +34,8 @@ struct LenientField {
 
 namespace detail {
 template <auto Member, class K>
-ReadResult<void> read_lenient_member(TextReader& r, typename MemberTraits<decltype(Member)>::record& rec) {
+[[nodiscard]] ReadResult<void> read_lenient_member(TextReader& r,
+                                                   typename MemberTraits<decltype(Member)>::record& rec) {
     rec.*Member = TRY(K::read(r));
     return {};
 }
@@ -65,7 +66,7 @@ template <class T>
 struct LenientSpec;
 
 template <class T>
-ReadResult<T> read_lenient_record(TextReader& r) {
+[[nodiscard]] ReadResult<T> read_lenient_record(TextReader& r) {
     constexpr std::span<const LenientField<T>> fields(LenientSpec<T>::fields);
     static_assert(fields.size() <= 64);
     constexpr std::string_view name = LenientSpec<T>::name;
@@ -126,30 +127,30 @@ namespace kind {
 template <class T>
 struct LenientRecord {
     using value_type = T;
-    static ReadResult<T> read(TextReader& r) { return read_lenient_record<T>(r); }
+    [[nodiscard]] static ReadResult<T> read(TextReader& r) { return read_lenient_record<T>(r); }
 };
 
 // The 64-bit counters of the session records.
 struct U64 {
     using value_type = std::uint64_t;
-    static ReadResult<std::uint64_t> read(TextReader& r);
+    [[nodiscard]] static ReadResult<std::uint64_t> read(TextReader& r);
 };
 
 struct Bool {
     using value_type = bool;
-    static ReadResult<bool> read(TextReader& r);
+    [[nodiscard]] static ReadResult<bool> read(TextReader& r);
 };
 
 // A UUID in any of its common text forms.
 struct UuidText {
     using value_type = Uuid;
-    static ReadResult<Uuid> read(TextReader& r);
+    [[nodiscard]] static ReadResult<Uuid> read(TextReader& r);
 };
 
 // An RFC 3339 date-time with any offset, converted to UTC.
 struct DateTimeText {
     using value_type = UtcDateTime;
-    static ReadResult<UtcDateTime> read(TextReader& r);
+    [[nodiscard]] static ReadResult<UtcDateTime> read(TextReader& r);
 };
 
 }  // namespace kind

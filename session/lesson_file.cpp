@@ -40,13 +40,13 @@ namespace {
 constexpr std::string_view kGeneratingLength = "struct variant LessonGenerationState::Generating with 1 element";
 constexpr std::string_view kErroredLength = "struct variant LessonGenerationState::Errored with 1 element";
 
-ReadResult<std::uint64_t> u64_from(const BufferedValue& v) {
+[[nodiscard]] ReadResult<std::uint64_t> u64_from(const BufferedValue& v) {
     if (v.is_unsigned()) return v.as_unsigned();
     if (v.is_negative()) return std::unexpected(invalid_value(describe_negative(v.as_negative()), "u64"));
     return std::unexpected(invalid_type(describe(v), "u64"));
 }
 
-ReadResult<std::string> string_from(const BufferedValue& v) {
+[[nodiscard]] ReadResult<std::string> string_from(const BufferedValue& v) {
     if (v.is_string()) return v.as_string();
     return std::unexpected(invalid_type(describe(v), "a string"));
 }
@@ -64,7 +64,8 @@ auto variant_field(const std::vector<BufferedValue>& values, std::string_view ke
 
 // The elements after the tag in the array form: the variant takes its one
 // field (if it has one) and no more.
-ReadResult<LessonGenerationState> variant_from_elements(std::size_t tag, const std::vector<BufferedValue>& rest) {
+[[nodiscard]] ReadResult<LessonGenerationState> variant_from_elements(std::size_t tag,
+                                                                      const std::vector<BufferedValue>& rest) {
     const std::size_t wanted = tag == 1 ? 0 : 1;
     LessonGenerationState out;
     if (tag == 0) {
@@ -158,7 +159,7 @@ struct LenientSpec<LessonFile> {
 
 namespace {
 
-WriteResult write_generation_state(JsonWriter& w, const LessonGenerationState& g) {
+[[nodiscard]] WriteResult write_generation_state(JsonWriter& w, const LessonGenerationState& g) {
     TRY(w.begin_object());
     if (const auto* gen = std::get_if<GenerationGenerating>(&g)) {
         TRY(write_string_field(w, "kind", "generating"));

@@ -71,21 +71,21 @@ std::string to_string(const LessonFileError& error);
 LessonFile new_lesson_file(LessonSession session);
 
 // Pretty JSON, keys in declaration order, no line feed after the last "}".
-WriteResult write_lesson_file(JsonWriter& w, const LessonFile& file);
+[[nodiscard]] WriteResult write_lesson_file(JsonWriter& w, const LessonFile& file);
 std::string lesson_file_to_json(const LessonFile& file);
 
 // One LessonFile value from the text, then only blanks.
-ReadResult<LessonFile> read_lesson_file(std::string_view text);
+[[nodiscard]] ReadResult<LessonFile> read_lesson_file(std::string_view text);
 // read_lesson_file and the check of schema_version against the format tag.
 // Text that is not UTF-8 is Corrupt ("stream did not contain valid UTF-8").
-std::expected<LessonFile, LessonFileError> parse_lesson_file(std::string_view text);
+[[nodiscard]] std::expected<LessonFile, LessonFileError> parse_lesson_file(std::string_view text);
 // Reads the file whole and parses it. A path that is not a regular file, a
 // failed read and bytes that are not UTF-8 are TransientRead.
-std::expected<LessonFile, LessonFileError> load_lesson_file(const std::filesystem::path& path);
+[[nodiscard]] std::expected<LessonFile, LessonFileError> load_lesson_file(const std::filesystem::path& path);
 
 // Writes the file so that `dest` is either left as it was or replaced whole
 // (see atomic_replace_file). Returns `dest`, or the text of the failure.
-std::expected<std::filesystem::path, std::string> save_lesson_file(const LessonFile& file,
-                                                                   const std::filesystem::path& dest);
+[[nodiscard]] std::expected<std::filesystem::path, std::string> save_lesson_file(const LessonFile& file,
+                                                                                 const std::filesystem::path& dest);
 
 }  // namespace tessaloom

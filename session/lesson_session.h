@@ -93,13 +93,14 @@ const Step* current_step(const LessonSession& session);
 const Concept* current_concept(const LessonSession& session);
 
 // Records one graded answer to the current concept.
-std::expected<SubmitOutcome, SessionError> submit_answer(LessonSession& session, bool correct);
+[[nodiscard]] std::expected<SubmitOutcome, SessionError> submit_answer(LessonSession& session, bool correct);
 // submit_answer, then stamps the concept's last_reviewed_ms with `now_ms`.
-std::expected<SubmitOutcome, SessionError> submit_answer_at(LessonSession& session, bool correct, std::uint64_t now_ms);
+[[nodiscard]] std::expected<SubmitOutcome, SessionError> submit_answer_at(LessonSession& session, bool correct,
+                                                                          std::uint64_t now_ms);
 // The learner has seen the rule: AwaitingRuleAck to Rotating.
-std::expected<void, SessionError> acknowledge_rule(LessonSession& session);
+[[nodiscard]] std::expected<void, SessionError> acknowledge_rule(LessonSession& session);
 // Back to Answering while a rotation not yet asked remains.
-std::expected<void, SessionError> rotate(LessonSession& session);
+[[nodiscard]] std::expected<void, SessionError> rotate(LessonSession& session);
 
 // The question variant to show now, or null when there is none.
 const Rotation* current_rotation(const LessonSession& session);

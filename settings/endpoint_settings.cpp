@@ -1,15 +1,7 @@
 #include "settings/endpoint_settings.h"
 
-#include <cerrno>
-#include <system_error>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
+#include "platform/atomic_file.h"
 #include "platform/home.h"
-#include "platform/os_error.h"
-#include "platform/process.h"
 #include "platform/read_file.h"
 #include "schema/pretty_writer.h"
 #include "schema/text_reader.h"
@@ -28,33 +20,11 @@ fs::path settings_path() { return home_folder() / ".tessaloom" / "settings.json"
 
 namespace {
 
-// Creates the folder and its missing ancestors; a folder made here is
-// private to the user, since it will hold the API key. A failure reports
-// what the system said about the folder that could not be made (a file in
-// its place gives "File exists").
-std::expected<void, std::string> make_private_folder(const fs::path& folder) {
-    if (folder.empty()) return {};
-    std::error_code ec;
-    if (::mkdir(folder.c_str(), 0700) == 0) return {};
-    int err = errno;
-    if (err != ENOENT) {
-        if (fs::is_directory(folder, ec)) return {};
-        return std::unexpected(os_error_text(err));
-    }
-    fs::path parent = folder.parent_path();
-    if (parent == folder) return std::unexpected(os_error_text(err));
-    if (auto made = make_private_folder(parent); !made) return made;
-    if (::mkdir(folder.c_str(), 0700) == 0) return {};
-    err = errno;
-    if (fs::is_directory(folder, ec)) return {};
-    return std::unexpected(os_error_text(err));
-}
-
 constexpr std::string_view kKeys[] = {"base_url", "api_key", "model", "python_path"};
 
 // Unlike the lesson records, the settings record skips keys it does not
 // declare, so that an older program reads a newer file.
-ReadResult<Settings> read_settings_object(TextReader& r) {
+[[nodiscard]] ReadResult<Settings> read_settings_object(TextReader& r) {
     Settings s;
     bool seen[4] = {};
     TRY(r.begin_object());
@@ -92,7 +62,7 @@ ReadResult<Settings> read_settings_object(TextReader& r) {
 }
 
 // The positional form: the four values in field order.
-ReadResult<Settings> read_settings_array(TextReader& r) {
+[[nodiscard]] ReadResult<Settings> read_settings_array(TextReader& r) {
     Settings s;
     TRY(r.begin_array());
     std::string* texts[] = {&s.base_url, &s.api_key, &s.model};
@@ -158,24 +128,12 @@ Settings load_settings() { return load_settings_from(settings_path(), process_en
 
 // The file holds the API key: it is written to a private temporary file
 // beside the target and renamed into place, so a crash mid-write never
-// leaves a truncated settings file and the key is never readable by others.
+// leaves a truncated settings file and the key is never readable by others;
+// the folders made on the way are private too. The error is the system's
+// message alone, as the temporary file is no name the user knows.
 std::expected<void, std::string> save_settings_to(const fs::path& file, const Settings& settings) {
-    fs::path folder = file.parent_path();
-    if (auto made = make_private_folder(folder); !made) return made;
-
-    std::string tmpl = ((folder.empty() ? fs::path(".") : folder) / ".settings.json.XXXXXX").string();
-    int fd = ::mkostemp(tmpl.data(), O_CLOEXEC);  // mode 0600
-    if (fd < 0) return std::unexpected(os_error_text(errno));
-    UniqueFd owned(fd);
-    auto fail = [&](int err) -> std::expected<void, std::string> {
-        ::unlink(tmpl.c_str());
-        return std::unexpected(os_error_text(err));
-    };
-    if (auto w = write_all(fd, settings_file_text(settings)); !w) return fail(w.error());
-    if (::fsync(fd) != 0) return fail(errno);
-    if (::close(owned.release()) != 0) return fail(errno);
-    if (::rename(tmpl.c_str(), file.c_str()) != 0) return fail(errno);
-    return {};
+    return atomic_replace_file(
+        file, settings_file_text(settings), {.mode = 0600, .folder_mode = 0700, .name_temporary_file = false});
 }
 
 std::expected<void, std::string> save_settings(const Settings& settings) {

@@ -36,12 +36,13 @@ Settings load_settings_from(const std::filesystem::path& file, const EnvLookup& 
 
 // Writes every field to the settings file. The error text is the system's
 // message, shown to the user as it stands.
-std::expected<void, std::string> save_settings(const Settings& settings);
-std::expected<void, std::string> save_settings_to(const std::filesystem::path& file, const Settings& settings);
+[[nodiscard]] std::expected<void, std::string> save_settings(const Settings& settings);
+[[nodiscard]] std::expected<void, std::string> save_settings_to(const std::filesystem::path& file,
+                                                                const Settings& settings);
 
 // The settings in a file's text, or why it is not valid (the reason is only
 // for tests; load_settings drops it).
-std::expected<Settings, std::string> read_settings_text(std::string_view text);
+[[nodiscard]] std::expected<Settings, std::string> read_settings_text(std::string_view text);
 
 // The exact bytes save_settings writes.
 std::string settings_file_text(const Settings& settings);

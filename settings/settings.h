@@ -5,3 +5,4 @@
 #include "settings/endpoint_settings.h"
 #include "settings/environment.h"
 #include "settings/source_stats.h"
+#include "settings/unicode_lower.h"

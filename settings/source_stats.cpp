@@ -1,13 +1,13 @@
 #include "settings/source_stats.h"
 
 #include <unicode/uchar.h>
-#include <unicode/ustring.h>
 
 #include <array>
 #include <istream>
 #include <system_error>
 
 #include "platform/read_file.h"
+#include "settings/unicode_lower.h"
 
 namespace tessaloom {
 
@@ -21,33 +21,6 @@ std::optional<std::string_view> extension_of(std::string_view name) {
     auto dot = name.rfind('.');
     if (dot == std::string_view::npos || dot == 0) return std::nullopt;
     return name.substr(dot + 1);
-}
-
-// Full Unicode lower-casing; none when the bytes are not UTF-8.
-std::optional<std::string> unicode_lower(std::string_view utf8) {
-    UErrorCode err = U_ZERO_ERROR;
-    int32_t len16 = 0;
-    u_strFromUTF8(nullptr, 0, &len16, utf8.data(), static_cast<int32_t>(utf8.size()), &err);
-    if (err != U_BUFFER_OVERFLOW_ERROR && U_FAILURE(err)) return std::nullopt;
-    std::u16string wide(static_cast<std::size_t>(len16), u'\0');
-    err = U_ZERO_ERROR;
-    u_strFromUTF8(wide.data(), len16, nullptr, utf8.data(), static_cast<int32_t>(utf8.size()), &err);
-    if (U_FAILURE(err)) return std::nullopt;
-
-    // Lower-casing may lengthen the text (İ becomes i plus a combining dot).
-    std::u16string lower(wide.size() * 3 + 1, u'\0');
-    err = U_ZERO_ERROR;
-    int32_t lower_len = u_strToLower(
-        lower.data(), static_cast<int32_t>(lower.size()), wide.data(), static_cast<int32_t>(wide.size()), "", &err);
-    if (U_FAILURE(err)) return std::nullopt;
-
-    std::string out(static_cast<std::size_t>(lower_len) * 3 + 1, '\0');
-    int32_t out_len = 0;
-    err = U_ZERO_ERROR;
-    u_strToUTF8(out.data(), static_cast<int32_t>(out.size()), &out_len, lower.data(), lower_len, &err);
-    if (U_FAILURE(err)) return std::nullopt;
-    out.resize(static_cast<std::size_t>(out_len));
-    return out;
 }
 
 bool is_pdf_extension(std::string_view ext) {
@@ -139,10 +112,11 @@ bool is_source_file(const std::filesystem::path& path) {
     const std::filesystem::path name = path.filename();
     auto ext = extension_of(name.native());
     if (!ext) return false;
-    auto lower = unicode_lower(*ext);
-    if (!lower) return false;
+    // An extension that is not UTF-8 lowers with U+FFFD in it and so matches
+    // none of the names.
+    const std::string lower = unicode_lower(*ext);
     bool listed = false;
-    for (auto known : SOURCE_EXTENSIONS) listed = listed || *lower == known;
+    for (auto known : SOURCE_EXTENSIONS) listed = listed || lower == known;
     if (!listed) return false;
     std::error_code ec;
     return std::filesystem::is_regular_file(path, ec);

@@ -42,7 +42,7 @@ struct PageEvent {
 using Event = PageEvent;
 
 // Reads one page message; an error names what was wrong with it.
-std::expected<PageEvent, std::string> parse_page_event(std::string_view json);
+[[nodiscard]] std::expected<PageEvent, std::string> parse_page_event(std::string_view json);
 // The wire form of an event (tests and the fuzz target use it).
 std::string page_event_to_json(const PageEvent& e);
 

@@ -39,7 +39,7 @@ public:
     // An event from the page. Events for nodes that are gone are ignored.
     void dispatch_event(const PageEvent& e);
     // The same from its wire form; an unreadable message changes nothing.
-    std::expected<void, std::string> dispatch_event_json(std::string_view json);
+    [[nodiscard]] std::expected<void, std::string> dispatch_event_json(std::string_view json);
 
     // Renders dirty components, applies the edits, runs due effects; repeats
     // while effects dirty more (up to a bound). Held while a handler runs.

@@ -173,7 +173,7 @@ struct BlockingAwaiter {
             link->post([st] { detail::resume_task(st); });
         });
     }
-    std::expected<R, std::string> await_resume() { return std::move(**slot); }
+    [[nodiscard]] std::expected<R, std::string> await_resume() { return std::move(**slot); }
 };
 template <class Input, class R>
 BlockingAwaiter<Input, R> blocking(std::type_identity_t<Input> input, R (*job)(Input)) {

@@ -2,7 +2,8 @@
 
 // Our declarative UI framework: components are functions of their props
 // returning a Node tree; a diff of the old and new trees becomes a list of
-// document edits for the page (shell/bridge.js) or the in-memory TestDocument.
+// document edits for the page (shell/bridge.js) or the in-memory TestDocument
+// (ui/test_document.h, which tests and benchmarks include themselves).
 //
 // A small component, end to end:
 //
@@ -74,4 +75,3 @@
 #include "ui/scheduler.h"
 #include "ui/signal.h"
 #include "ui/task.h"
-#include "ui/test_document.h"

@@ -9,7 +9,7 @@
 #include "views/header.h"
 #include "views/library/library_overlay.h"
 #include "views/spa.h"
-#include "views/unicode_lower.h"
+#include "settings/unicode_lower.h"
 
 namespace tessaloom::views {
 

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "views/unicode_lower.h"
+#include "settings/unicode_lower.h"
 
 namespace tessaloom::views {
 

@@ -20,5 +20,4 @@
 #include "views/skeletons.h"
 #include "views/spa.h"
 #include "views/style_sheets.h"
-#include "views/unicode_lower.h"
 #include "views/view.h"

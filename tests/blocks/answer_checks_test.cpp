@@ -6,7 +6,8 @@
 #include <gtest/gtest.h>
 
 #include "blocks/answer_checks.h"
-#include "blocks/unicode_text.h"
+#include "platform/utf8.h"
+#include "settings/unicode_lower.h"
 #include "blocks/viz/reorder.h"
 
 namespace tessaloom::blocks {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "blocks/block_view.h"
+#include "ui/test_document.h"
 
 namespace tessaloom::blocks::testing {
 

@@ -50,7 +50,7 @@ struct Stage {
         if (!child) return "spawn failed";
         child->in.reset();
         std::string text = read_all(child->out.get());
-        (void)wait_process(child->pid);
+        (void)wait_process(child->pid);  // reaps the child; the text is what is checked
         return text;
     }
 };

@@ -25,7 +25,7 @@ std::vector<std::string> tail_of(std::string bytes) {
     if (::pipe(fds) != 0) return {"pipe failed"};
     UniqueFd read_end(fds[0]);
     std::thread writer([fd = fds[1], bytes = std::move(bytes)] {
-        (void)write_all(fd, bytes);
+        (void)write_all(fd, bytes);  // a failed write leaves the tail short, which the checks catch
         ::close(fd);
     });
     StderrTail tail;

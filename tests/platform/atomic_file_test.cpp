@@ -54,6 +54,17 @@ TEST_F(AtomicFile, GivesTheOrdinaryModeOfANewFile) {
     umask(old_mask);
 }
 
+TEST_F(AtomicFile, AFileForItsOwnerOnlyIsNeverReadableByOthers) {
+    mode_t old_mask = umask(0);
+    fs::path dest = dir_ / "key.json";
+    ASSERT_TRUE(atomic_replace_file(dest, "secret", {.mode = 0600}));
+    umask(old_mask);
+    struct stat st{};
+    ASSERT_EQ(stat(dest.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    EXPECT_EQ(read_all(dest), "secret");
+}
+
 TEST_F(AtomicFile, BareFileNameGoesToTheCurrentFolder) {
     fs::path before = fs::current_path();
     fs::current_path(dir_);
@@ -108,27 +119,18 @@ TEST_F(AtomicFile, UnwritableFolderNamesTheTemporaryPath) {
 // that child, and returns its result: "ok" or the error text. Limits that
 // bind even root let the failure paths be tested as root.
 template <class Limit>
-std::string replace_in_limited_child(const fs::path& dest, const std::string& content, Limit limit) {
-    int fds[2];
-    if (pipe(fds) != 0) return "pipe failed";
-    pid_t pid = fork();
-    if (pid < 0) return "fork failed";
-    if (pid == 0) {
-        close(fds[0]);
-        limit();
-        auto r = atomic_replace_file(dest, content);
-        std::string msg = r ? "ok" : r.error();
-        (void)!write(fds[1], msg.data(), msg.size());
-        _exit(0);
-    }
-    close(fds[1]);
-    std::string msg;
-    char buf[512];
-    for (ssize_t n; (n = read(fds[0], buf, sizeof buf)) > 0;) msg.append(buf, static_cast<std::size_t>(n));
-    close(fds[0]);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return msg;
+std::string replace_in_limited_child(const fs::path& dest, const std::string& content, Limit limit,
+                                     const AtomicReplaceOptions& options = {}) {
+    auto msg = testing::run_in_child(
+        [&] {
+            limit();
+            return true;
+        },
+        [&] {
+            auto r = atomic_replace_file(dest, content, options);
+            return r ? std::string("ok") : r.error();
+        });
+    return msg.value_or("the child did not finish");
 }
 
 // The temporary file cannot be made (here: no file descriptor is left, which
@@ -158,6 +160,23 @@ TEST_F(AtomicFile, FailedWriteRemovesTheTemporaryFile) {
     EXPECT_TRUE(msg.starts_with("File too large (os error 27) at path \"" + (dir_ / ".tmp").string())) << msg;
     EXPECT_EQ(read_all(dest), "old");
     EXPECT_EQ(names_in(dir_), std::vector<std::string>{"lesson.json"});
+}
+
+// A caller whose temporary file means nothing to the user (the settings file)
+// gets the system's text alone; the failure is cleaned up the same way.
+TEST_F(AtomicFile, WithoutTheTemporaryNameTheErrorIsTheSystemsAlone) {
+    fs::path dest = dir_ / "settings.json";
+    std::ofstream(dest) << "old";
+    auto small_files = [] {
+        signal(SIGXFSZ, SIG_IGN);
+        rlimit lim{16, 16};
+        setrlimit(RLIMIT_FSIZE, &lim);
+    };
+    std::string msg = replace_in_limited_child(
+        dest, std::string(4096, 'n'), small_files, {.mode = 0600, .name_temporary_file = false});
+    EXPECT_EQ(msg, "File too large (os error 27)");
+    EXPECT_EQ(read_all(dest), "old");
+    EXPECT_EQ(names_in(dir_), std::vector<std::string>{"settings.json"});
 }
 
 }  // namespace

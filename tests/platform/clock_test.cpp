@@ -4,6 +4,7 @@
 #include <ctime>
 
 #include "platform/clock.h"
+#include "tests/support/scoped_env.h"
 
 namespace tessaloom {
 namespace {
@@ -89,14 +90,12 @@ TEST(Clock, RejectsBadDateTimesWithTheParserDescriptions) {
 }
 
 TEST(Clock, FormatsLocalTimeInTheProcessTimeZone) {
-    const char* old = std::getenv("TZ");
-    std::string saved = old ? old : "";
-    setenv("TZ", "UTC-7", 1);  // POSIX sign: seven hours east of UTC
-    tzset();
-    EXPECT_EQ(format_local_time({kMay6, 0}), "2024-05-06 14:08");
-    if (old) setenv("TZ", saved.c_str(), 1);
-    else unsetenv("TZ");
-    tzset();
+    {
+        testing::ScopedEnv tz("TZ", "UTC-7");  // POSIX sign: seven hours east of UTC
+        tzset();
+        EXPECT_EQ(format_local_time({kMay6, 0}), "2024-05-06 14:08");
+    }
+    tzset();  // the time zone the process had
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "ui/test_document.h"
 #include "ui/ui.h"
 
 namespace tessaloom::shell {

@@ -10,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "ui/test_document.h"
 #include "ui/ui.h"
 
 namespace tessaloom::ui {

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "ui/test_document.h"
 #include "ui/ui.h"
 
 namespace tessaloom::ui {

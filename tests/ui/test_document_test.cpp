@@ -11,6 +11,7 @@
 #include <string>
 
 #include "schema/text_reader.h"
+#include "ui/test_document.h"
 #include "ui/ui.h"
 
 namespace tessaloom::ui {

@@ -6,6 +6,7 @@
 
 #include "library_fixtures.h"
 #include "page.h"
+#include "tests/support/scoped_env.h"
 #include "tests/support/temp_dir.h"
 
 namespace tessaloom::views {
@@ -258,12 +259,8 @@ namespace tessaloom::views {
 namespace {
 
 TEST(App, LessonsFolderIsUnderTheHomeFolder) {
-    const char* old = std::getenv("HOME");
-    const std::string saved = old ? old : "";
-    ::setenv("HOME", "/home/someone", 1);
+    tessaloom::testing::ScopedEnv home("HOME", "/home/someone");
     EXPECT_EQ(lessons_folder(), std::filesystem::path("/home/someone/.tessaloom/lessons"));
-    if (old) ::setenv("HOME", saved.c_str(), 1);
-    else ::unsetenv("HOME");
 }
 
 }  // namespace
@@ -332,19 +329,8 @@ TEST(App, LeavingTheLearnerModeWithoutAnAnswerInProgressIsAllowed) {
 }
 
 // Points HOME at a folder for the life of the guard.
-class HomeAt {
-public:
-    explicit HomeAt(const std::filesystem::path& home) {
-        if (const char* old = std::getenv("HOME")) saved_ = old;
-        ::setenv("HOME", home.c_str(), 1);
-    }
-    ~HomeAt() {
-        if (saved_) ::setenv("HOME", saved_->c_str(), 1);
-        else ::unsetenv("HOME");
-    }
-
-private:
-    std::optional<std::string> saved_;
+struct HomeAt : tessaloom::testing::ScopedEnv {
+    explicit HomeAt(const std::filesystem::path& home) : ScopedEnv("HOME", home.string()) {}
 };
 
 TEST(App, CtrlOListsTheLessonsFolderOfTheHome) {

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "ui/test_document.h"
 #include "ui/ui.h"
 
 namespace tessaloom::views::testing {

@@ -7,6 +7,7 @@
 #include "player_page.h"
 #include "session/lesson_file.h"
 #include "tests/support/child.h"
+#include "tests/support/scoped_env.h"
 #include "tests/support/temp_dir.h"
 
 namespace tessaloom::views {
@@ -24,20 +25,18 @@ using testing::variant;
 // Each test gets a home of its own, for the dialog's start folder.
 struct SaveFixture {
     tessaloom::testing::TempDir home{"tl-save-home"};
-    std::string old_home = std::getenv("HOME") ? std::getenv("HOME") : "";
+    tessaloom::testing::ScopedEnv home_env{"HOME", home.path().string()};
     Signal<std::optional<JsonValue>> lesson_json{std::nullopt};
     Signal<std::optional<std::string>> message{std::nullopt};
     testing::FakeSaveDialog fake;
     Dialogs dialogs;
 
     SaveFixture() {
-        ::setenv("HOME", home.path().c_str(), 1);
         dialogs.save_file = [this](const SaveDialogRequest& r) {
             fake.asked.push_back(r);
             return fake.choose;
         };
     }
-    ~SaveFixture() { ::setenv("HOME", old_home.c_str(), 1); }
 
     std::string save() {
         save_lesson_as_json(lesson_json, message, dialogs);

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "views/unicode_lower.h"
+#include "settings/unicode_lower.h"
 
 namespace tessaloom::views {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "views/unicode_lower.h"
+#include "settings/unicode_lower.h"
 
 namespace tessaloom::views {
 
