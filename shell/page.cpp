@@ -37,7 +37,9 @@ std::string page_html() {
     html +=
         "<!DOCTYPE html>\n<html lang=\"vi\"><head><meta charset=\"utf-8\">\n<meta http-equiv=\"Content-Security-Policy\" content=\"";
     html += content_security_policy();
-    html += "\">\n</head><body><script>";
+    // The app fills the window exactly: no default body margin, and the
+    // window itself never scrolls (the page scrolls inside its own area).
+    html += "\">\n<style>html,body{margin:0;height:100%;overflow:hidden;}</style>\n</head><body><script>";
     html += bridge_script;
     html += "</script></body></html>\n";
     return html;
