@@ -14,7 +14,8 @@ import {
 
 const SUCCESS = '✅ Đã tạo bài học thành công! Cuộn xuống để xem trước.';
 
-// The stand-in daemon answers one request, then counts whatever else comes.
+// The stand-in daemon answers two requests, the first slowly, and counts
+// every request line it is sent.
 const work = fs.mkdtempSync(path.join(os.tmpdir(), 'tessaloom-fit-'));
 const home = path.join(work, 'home');
 const script = path.join(work, 'daemon-script.jsonl');
@@ -24,7 +25,10 @@ writeDaemonScript(script, [
   { ready: true },
   { tally },
   { read: true },
-  { sleep_ms: 1500 },
+  { sleep_ms: 4000 },
+  { lesson: true },
+  { read: true },
+  { sleep_ms: 300 },
   { lesson: true },
   { wait_eof: true },
 ]);
@@ -138,15 +142,29 @@ for (const [width, height, template] of [[1100, 800, 'algebra-linear-equations']
   });
 }
 
+// A template chosen while a request is in flight shows success and enables
+// the button while the link is still busy: the clicks of a double click then
+// reach the page before the link takes anything.
 test('a real double click on the create button sends one request', async () => {
   const create = await driver.findElement(By.xpath("//section[@id='live']//button[.='⚡ Tạo bài học']"));
+  const status = () => driver.executeScript('return arguments[0].nextElementSibling.textContent', create);
   await driver.executeScript("arguments[0].scrollIntoView({block: 'center'})", create);
+  await create.click();
+  await eventually(async () => assert.equal(fs.readFileSync(tally, 'utf8'), '1'));
+  await driver.findElement(By.css('#live select option[value="cs-recursion"]')).click();
+  await eventually(async () => {
+    assert.equal(await status(), SUCCESS);
+    assert.equal(await create.isEnabled(), true);
+  });
   await sleep(200);
   await realClick(create, 2);
-  const status = () => driver.executeScript('return arguments[0].nextElementSibling.textContent', create);
-  await eventually(async () => assert.equal(await status(), SUCCESS), SESSION_MS);
-  // A second request would have been written to the daemon once the first
-  // was answered.
+  await eventually(async () => assert.equal(await create.getText(), '⏳ Đang tạo bài học…'));
+  // Both requests answered; a third would have been written to the daemon
+  // after the second.
+  await eventually(async () => {
+    assert.equal(await status(), SUCCESS);
+    assert.equal(await create.isEnabled(), true);
+  }, SESSION_MS);
   await sleep(1500);
-  assert.equal(fs.readFileSync(tally, 'utf8'), '1');
+  assert.equal(fs.readFileSync(tally, 'utf8'), '2');
 });
