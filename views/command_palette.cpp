@@ -72,8 +72,8 @@ Node CommandPalette(const CommandPaletteProps& p) {
          })},
         {el("div",
             {id("command-palette-panel"),
-             style("background:white;border-radius:8px;width:480px;max-width:90vw;box-shadow:0 20px 60px "
-                   "rgba(0,0,0,0.3);overflow:hidden;"),
+             style("background:white;border-radius:8px;width:480px;max-width:90vw;"
+                   "box-shadow:0 20px 60px rgba(0,0,0,0.3);overflow:hidden;"),
              on_click([] {}, kStopPropagation)},
             {
                 el("input",
@@ -82,8 +82,8 @@ Node CommandPalette(const CommandPaletteProps& p) {
                     attr("placeholder", "Nhập lệnh…"),
                     value(query()),
                     autofocus(),
-                    style("width:100%;padding:1rem;border:none;border-bottom:1px solid "
-                          "#dee2e6;font-size:1rem;outline:none;box-sizing:border-box;"),
+                    style("width:100%;padding:1rem;border:none;border-bottom:1px solid #dee2e6;"
+                          "font-size:1rem;outline:none;box-sizing:border-box;"),
                     on_input([query](std::string v) { query.set(std::move(v)); })}),
                 el("div", {style("max-height:320px;overflow-y:auto;")}, {std::move(list_body)}),
             })});

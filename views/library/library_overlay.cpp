@@ -19,20 +19,20 @@ constexpr const char* kPanel =
     "background:#fff;border-radius:10px;width:700px;max-width:94vw;max-height:78vh;display:flex;"
     "flex-direction:column;box-shadow:0 24px 72px rgba(0,0,0,0.28);overflow:hidden;";
 constexpr const char* kHeadingRow =
-    "display:flex;align-items:center;justify-content:space-between;padding:1rem 1.25rem;border-bottom:1px solid "
-    "#dee2e6;";
+    "display:flex;align-items:center;justify-content:space-between;padding:1rem 1.25rem;"
+    "border-bottom:1px solid #dee2e6;";
 constexpr const char* kHeading = "margin:0;font-size:1.1rem;font-weight:600;color:#212529;";
 constexpr const char* kCount = "font-size:0.8rem;color:#6c757d;";
 constexpr const char* kCloseButton =
-    "background:none;border:none;font-size:1.25rem;cursor:pointer;color:#6c757d;padding:0.25rem "
-    "0.5rem;line-height:1;";
+    "background:none;border:none;font-size:1.25rem;cursor:pointer;color:#6c757d;"
+    "padding:0.25rem 0.5rem;line-height:1;";
 constexpr const char* kFilterRow = "padding:0.75rem 1.25rem;border-bottom:1px solid #f1f3f5;";
 constexpr const char* kFilterInput =
     "width:100%;padding:0.5rem 0.75rem;border:1px solid #ced4da;border-radius:6px;font-size:0.95rem;outline:none;"
     "box-sizing:border-box;";
 constexpr const char* kSortRow =
-    "display:grid;grid-template-columns:1fr 10rem;padding:0.5rem 1.25rem;background:#f8f9fa;border-bottom:1px "
-    "solid #dee2e6;";
+    "display:grid;grid-template-columns:1fr 10rem;padding:0.5rem 1.25rem;background:#f8f9fa;"
+    "border-bottom:1px solid #dee2e6;";
 constexpr const char* kSortTitle =
     "background:none;border:none;cursor:pointer;text-align:left;font-size:0.8rem;font-weight:600;color:#495057;"
     "padding:0;";
@@ -41,8 +41,8 @@ constexpr const char* kSortModified =
     "padding:0;";
 constexpr const char* kList = "flex:1;overflow-y:auto;";
 constexpr const char* kReadableRow =
-    "display:grid;grid-template-columns:1fr 10rem;padding:0.75rem 1.25rem;border-bottom:1px solid "
-    "#f1f3f5;cursor:pointer;";
+    "display:grid;grid-template-columns:1fr 10rem;padding:0.75rem 1.25rem;"
+    "border-bottom:1px solid #f1f3f5;cursor:pointer;";
 constexpr const char* kRowTitle =
     "font-size:0.95rem;color:#212529;white-space:nowrap;overflow:hidden;text-overflow:ellipsis;";
 constexpr const char* kRowTime = "font-size:0.8rem;color:#6c757d;text-align:right;white-space:nowrap;";
@@ -51,8 +51,8 @@ constexpr const char* kPlainRow =
 constexpr const char* kUnreadableCell = "display:flex;align-items:center;gap:0.5rem;";
 constexpr const char* kUnreadableText = "font-size:0.9rem;color:#adb5bd;font-style:italic;";
 constexpr const char* kBadge =
-    "font-size:0.75rem;background:#fff3cd;color:#856404;border:1px solid #ffc107;border-radius:3px;padding:0.1rem "
-    "0.35rem;cursor:help;";
+    "font-size:0.75rem;background:#fff3cd;color:#856404;border:1px solid #ffc107;border-radius:3px;"
+    "padding:0.1rem 0.35rem;cursor:help;";
 constexpr const char* kSkeletonBarEnd = "height:1rem;border-radius:4px;background:#e9ecef;width:70%;justify-self:end;";
 constexpr const char* kEmptyLine = "padding:2rem;text-align:center;color:#6c757d;font-size:0.95rem;";
 
