@@ -366,6 +366,24 @@ TEST(LibraryOverlay, AScanStopsAtTheNextFileOnceTheOverlayCloses) {
     EXPECT_EQ(pg.count_text(), "3 bài học");
 }
 
+TEST(LibraryOverlay, ManyOpeningsAndClosingsLeaveOneScansWork) {
+    LibraryPage pg;
+    for (const char* name : {"a.json", "b.json"}) lesson_at(pg.dir, name, name, 1);
+    pg.show();
+    for (int i = 0; i < 4; ++i) {
+        pg.click("library-overlay-close");
+        pg.open.set(true);
+        pg.settle();
+    }
+    // Five listings were handed to the pool; only the open overlay's scan
+    // goes on to its files, one at a time.
+    EXPECT_EQ(pg.sched.run_blocking_jobs(), 5u);
+    pg.settle();
+    EXPECT_EQ(pg.sched.pending_blocking(), 1u);
+    pg.finish_scan();
+    EXPECT_EQ(pg.count_text(), "2 bài học");
+}
+
 TEST(LibraryOverlay, ClosingWithTextsQueuedDropsThemAndTheTimer) {
     LibraryPage pg;
     lesson_at(pg.dir, "a.json", "abc", 1);
