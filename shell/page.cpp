@@ -35,9 +35,12 @@ std::string page_html() {
     std::string html;
     html.reserve(bridge_script.size() + 512);
     html +=
-        "<!DOCTYPE html>\n<html lang=\"vi\"><head><meta charset=\"utf-8\">\n<meta http-equiv=\"Content-Security-Policy\" content=\"";
+        "<!DOCTYPE html>\n<html lang=\"vi\" style=\"height:100%;overflow:hidden;\"><head><meta charset=\"utf-8\">\n<meta "
+        "http-equiv=\"Content-Security-Policy\" content=\"";
     html += content_security_policy();
-    html += "\">\n</head><body><script>";
+    // The app fills the window exactly: no default body margin, and the
+    // window itself never scrolls (the page scrolls inside its own area).
+    html += "\">\n</head><body style=\"margin:0;height:100%;overflow:hidden;\"><script>";
     html += bridge_script;
     html += "</script></body></html>\n";
     return html;

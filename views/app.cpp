@@ -40,6 +40,11 @@ std::filesystem::path lessons_folder() { return home_folder() / ".tessaloom" / "
 
 namespace {
 
+constexpr const char* kAppStyle =
+    "font-family:-apple-system,BlinkMacSystemFont,'Segoe UI',sans-serif;"
+    "height:100vh;display:flex;flex-direction:column;background:#f8f9fa;";
+constexpr const char* kMainArea = "flex:1;overflow:hidden;";
+
 // App's own state, created on its first render and kept for the whole run.
 struct AppState {
     explicit AppState(LearnerSession learner) : learner_session(std::move(learner)) {}
@@ -153,20 +158,19 @@ Node App(const AppProps& p) {
                                                                    p.lesson_json,
                                                                    p.daemon_status,
                                                                    p.dialogs,
-                                                                   s->save_command})
+                                                                   s->save_command,
+                                                                   p.daemon_failure})
                                           : el("div",
                                                {style("padding:2rem;text-align:center;color:#6c757d;")},
                                                {"Chế độ Học viên — đang tích hợp hoàn thiện (L4/L5)."});
 
     return el(
         "div",
-        {style("font-family:-apple-system,BlinkMacSystemFont,'Segoe "
-               "UI',sans-serif;height:100vh;display:flex;flex-direction:column;background:#f8f9fa;"),
-         on_keydown([s](const Event& e) { s->on_keydown(e); })},
+        {style(kAppStyle), on_keydown([s](const Event& e) { s->on_keydown(e); })},
         {
             component(Header, HeaderProps{s->mode, on_switch}),
             when(s->toast_open(), component(EscapeToast, EscapeToastProps{abandon_answer, close_escape_toast})),
-            el("div", {style("flex:1;overflow:hidden;")}, {std::move(main_area)}),
+            el("div", {style(kMainArea)}, {std::move(main_area)}),
             component(CommandPalette, CommandPaletteProps{s->palette_open, s->mode, run_palette_command}),
             when(s->library_open(), component(LibraryOverlay, LibraryOverlayProps{lessons_folder(), close_library})),
         });

@@ -29,6 +29,9 @@ struct AppProps {
     // The learner record App starts with; absent, a new one for a fresh
     // lesson id. Tests set it to reach states only a learner view would make.
     std::optional<LearnerSession> learner_session = std::nullopt;
+    // The failure that ended the daemon task, once it has ended (the daemon
+    // could not be started); absent while the task can take requests.
+    ui::Signal<std::optional<std::string>> daemon_failure{std::nullopt};
     bool operator==(const AppProps&) const = default;
 };
 

@@ -1,5 +1,7 @@
 #include "views/command_palette.h"
 
+#include <algorithm>
+#include <iterator>
 #include <vector>
 
 #include "settings/unicode_lower.h"
@@ -38,24 +40,26 @@ Node CommandPalette(const CommandPaletteProps& p) {
     auto palette_open = p.palette_open;
     auto on_command = p.on_command;
 
-    std::vector<Node> rows;
-    for (PaletteCommand c : kAllPaletteCommands) {
-        if (!command_visible(c, mode, lowered)) continue;
-        rows.push_back(el("button",
-                          {key(std::string(label(c))),
-                           style("width:100%;text-align:left;padding:0.75rem 1rem;border:none;background:transparent;"
-                                 "cursor:pointer;font-size:0.95rem;border-bottom:1px solid #f1f3f5;"),
-                           on_click([c, on_command, palette_open, query] {
-                               on_command(c);
-                               palette_open.set(false);
-                               query.set(std::string());
-                           })},
-                          {std::string(label(c))}));
-    }
+    std::vector<PaletteCommand> shown;
+    std::ranges::copy_if(kAllPaletteCommands, std::back_inserter(shown), [&](PaletteCommand c) {
+        return command_visible(c, mode, lowered);
+    });
+    auto row = [&](PaletteCommand c) {
+        return el("button",
+                  {key(std::string(label(c))),
+                   style("width:100%;text-align:left;padding:0.75rem 1rem;border:none;background:transparent;"
+                         "cursor:pointer;font-size:0.95rem;border-bottom:1px solid #f1f3f5;"),
+                   on_click([c, on_command, palette_open, query] {
+                       on_command(c);
+                       palette_open.set(false);
+                       query.set(std::string());
+                   })},
+                  {std::string(label(c))});
+    };
     Node list_body =
-        rows.empty()
+        shown.empty()
             ? el("div", {style("padding:1rem;color:#6c757d;text-align:center;")}, {"Không tìm thấy lệnh phù hợp"})
-            : fragment(std::move(rows));
+            : fragment(each(shown, row));
 
     return el(
         "div",
@@ -68,8 +72,8 @@ Node CommandPalette(const CommandPaletteProps& p) {
          })},
         {el("div",
             {id("command-palette-panel"),
-             style("background:white;border-radius:8px;width:480px;max-width:90vw;box-shadow:0 20px 60px "
-                   "rgba(0,0,0,0.3);overflow:hidden;"),
+             style("background:white;border-radius:8px;width:480px;max-width:90vw;"
+                   "box-shadow:0 20px 60px rgba(0,0,0,0.3);overflow:hidden;"),
              on_click([] {}, kStopPropagation)},
             {
                 el("input",
@@ -78,8 +82,8 @@ Node CommandPalette(const CommandPaletteProps& p) {
                     attr("placeholder", "Nhập lệnh…"),
                     value(query()),
                     autofocus(),
-                    style("width:100%;padding:1rem;border:none;border-bottom:1px solid "
-                          "#dee2e6;font-size:1rem;outline:none;box-sizing:border-box;"),
+                    style("width:100%;padding:1rem;border:none;border-bottom:1px solid #dee2e6;"
+                          "font-size:1rem;outline:none;box-sizing:border-box;"),
                     on_input([query](std::string v) { query.set(std::move(v)); })}),
                 el("div", {style("max-height:320px;overflow-y:auto;")}, {std::move(list_body)}),
             })});

@@ -11,6 +11,10 @@ constexpr const char* kActiveTab =
 constexpr const char* kInactiveTab =
     "padding:0.35rem 1rem;border-radius:4px;border:none;cursor:pointer;font-weight:400;background:transparent;color:#adb5bd;";
 
+constexpr const char* kScoreChip =
+    "margin-left:auto;background:#2d3748;color:#e2e8f0;padding:0.25rem 0.75rem;"
+    "border-radius:999px;font-size:0.85rem;font-weight:600;";
+
 }  // namespace
 
 Node Header(const HeaderProps& p) {
@@ -33,12 +37,7 @@ Node Header(const HeaderProps& p) {
                     on_switch(Mode::Learner);
                 })},
                {"Học viên"}),
-            when(!author,
-                 el("span",
-                    {id("score-chip"),
-                     style("margin-left:auto;background:#2d3748;color:#e2e8f0;padding:0.25rem "
-                           "0.75rem;border-radius:999px;font-size:0.85rem;font-weight:600;")},
-                    {"— / —"})),
+            when(!author, el("span", {id("score-chip"), style(kScoreChip)}, {"— / —"})),
         });
 }
 

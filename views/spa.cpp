@@ -16,9 +16,12 @@ const BlockTypeSet DEFAULT_BLOCK_TYPES = {
 
 namespace {
 
+// The page fills the area below the window's header exactly (not the whole
+// window's height, which would push its bottom out of sight): only the
+// content area scrolls.
 constexpr const char* kPageStyle =
-    "font-family:-apple-system,BlinkMacSystemFont,'Segoe "
-    "UI',sans-serif;height:100vh;display:flex;flex-direction:column;background:#f8f9fa;";
+    "font-family:-apple-system,BlinkMacSystemFont,'Segoe UI',sans-serif;"
+    "height:100%;display:flex;flex-direction:column;background:#f8f9fa;";
 constexpr const char* kTitleBarStyle =
     "background:#1a1a2e;color:white;padding:0.75rem 1.5rem;display:flex;align-items:center;gap:1rem;";
 constexpr const char* kContentStyle =
@@ -53,7 +56,8 @@ Node SpaRoot(const SpaRootProps& p) {
                                            s.pedagogy_style,
                                            p.daemon_link,
                                            p.lesson_json,
-                                           p.dialogs});
+                                           p.dialogs,
+                                           p.daemon_failure});
     Node preview = component(PreviewSection, PreviewSectionProps{p.lesson_json, p.dialogs, p.save_command});
 
     return fragment({

@@ -28,6 +28,8 @@ struct SpaRootProps {
     std::shared_ptr<const Dialogs> dialogs;
     // Where the player offers its save action to Ctrl+S and the palette.
     std::shared_ptr<SaveCommandSlot> save_command = nullptr;
+    // The failure that ended the daemon task, once it has ended.
+    Signal<std::optional<std::string>> daemon_failure{std::nullopt};
     bool operator==(const SpaRootProps&) const = default;
 };
 

@@ -21,6 +21,8 @@ struct AuthorPage : FormPage {
     std::pair<DaemonLink, DaemonLinkReceiver> channel = make_daemon_link();
     ui::Signal<std::optional<JsonValue>> lesson_json{std::nullopt};
     ui::Signal<DaemonStatus> daemon_status;
+    // What ended the daemon task, once it has ended.
+    ui::Signal<std::optional<std::string>> daemon_failure{std::nullopt};
     std::shared_ptr<Dialogs> dialogs = std::make_shared<Dialogs>();
     // What the folder picker answers, one per opening; empty means cancel.
     std::deque<std::optional<std::filesystem::path>> folder_answers;
@@ -34,8 +36,15 @@ struct AuthorPage : FormPage {
             folder_answers.pop_front();
             return answer;
         };
-        rt.mount(ui::component(
-            SpaRoot, SpaRootProps{settings, settings_message, channel.first, lesson_json, daemon_status, dialogs}));
+        rt.mount(ui::component(SpaRoot,
+                               SpaRootProps{settings,
+                                            settings_message,
+                                            channel.first,
+                                            lesson_json,
+                                            daemon_status,
+                                            dialogs,
+                                            nullptr,
+                                            daemon_failure}));
         settle();
     }
 

@@ -47,10 +47,13 @@ struct LibraryPage : testing::Page {
         settle();
     }
     void show() { show(dir.path()); }
-    // Lets the pool finish the scan, then the page catch up.
+    // Lets the pool finish the scan (the listing, then one job per file),
+    // then the page catch up.
     void finish_scan() {
-        sched.run_blocking_jobs();
-        settle();
+        while (sched.pending_blocking() > 0) {
+            sched.run_blocking_jobs();
+            settle();
+        }
     }
     void type(std::string text) {
         doc.input(doc.get("library-filter-input"), std::move(text));
@@ -337,6 +340,48 @@ TEST(LibraryOverlay, ClosingDuringTheScanDropsItsResult) {
     EXPECT_EQ(pg.rt.stats().renders, renders);
     EXPECT_EQ(pg.doc.html(), page);
     EXPECT_EQ(pg.sched.pending_timers(), 0u);
+}
+
+TEST(LibraryOverlay, AScanStopsAtTheNextFileOnceTheOverlayCloses) {
+    LibraryPage pg;
+    for (const char* name : {"a.json", "b.json", "c.json"}) lesson_at(pg.dir, name, name, 1);
+    pg.show();
+    // The listing, then the first file.
+    EXPECT_EQ(pg.sched.run_blocking_jobs(), 1u);
+    pg.settle();
+    EXPECT_EQ(pg.sched.run_blocking_jobs(), 1u);
+    pg.settle();
+    ASSERT_EQ(pg.sched.pending_blocking(), 1u) << "the second file waits on the pool";
+    pg.click("library-overlay-close");
+    // The file already handed to the pool still loads; no other one does.
+    EXPECT_EQ(pg.sched.run_blocking_jobs(), 1u);
+    pg.settle();
+    EXPECT_EQ(pg.sched.pending_blocking(), 0u);
+    EXPECT_FALSE(pg.has("library-overlay-backdrop"));
+
+    // The next opening scans the folder whole.
+    pg.open.set(true);
+    pg.settle();
+    pg.finish_scan();
+    EXPECT_EQ(pg.count_text(), "3 bài học");
+}
+
+TEST(LibraryOverlay, ManyOpeningsAndClosingsLeaveOneScansWork) {
+    LibraryPage pg;
+    for (const char* name : {"a.json", "b.json"}) lesson_at(pg.dir, name, name, 1);
+    pg.show();
+    for (int i = 0; i < 4; ++i) {
+        pg.click("library-overlay-close");
+        pg.open.set(true);
+        pg.settle();
+    }
+    // Five listings were handed to the pool; only the open overlay's scan
+    // goes on to its files, one at a time.
+    EXPECT_EQ(pg.sched.run_blocking_jobs(), 5u);
+    pg.settle();
+    EXPECT_EQ(pg.sched.pending_blocking(), 1u);
+    pg.finish_scan();
+    EXPECT_EQ(pg.count_text(), "2 bài học");
 }
 
 TEST(LibraryOverlay, ClosingWithTextsQueuedDropsThemAndTheTimer) {

@@ -258,8 +258,8 @@ TEST(LiveSection, APressSendsTheDefaultsAndReplacesTheLog) {
                 R"("api_key":"sk-test","model":"m-1"},"rotation_count":3,"enabled_block_types":["flashcard",)"
                 R"("math_display","multiple_choice","reveal_ladder","slider_explore","text"],"pedagogy_style":"lumora"})");
         EXPECT_EQ(pg.log_lines(), std::vector<std::string>{kSending});
-        // The status moves only when the link takes the request.
-        EXPECT_EQ(pg.daemon_status.peek(), s);
+        // Busy at once, as the link will say when it takes the request.
+        EXPECT_EQ(pg.daemon_status.peek(), (DaemonStatus{DaemonStatus::Progress{"Connecting…", 0, 1}}));
     }
 }
 
@@ -317,9 +317,10 @@ TEST(LiveSection, FieldsShowWhatIsTypedUntrimmed) {
     EXPECT_EQ(sent[0].difficulty, "intermediate");
 }
 
-TEST(LiveSection, TwoPressesQueueTwoRequestsInOrder) {
+TEST(LiveSection, APressAfterTheLinkReportedQueuesASecondRequestInOrder) {
     LivePage pg;
     pg.click(pg.create());
+    pg.set_status(DaemonStatus::Done{});
     pg.type(pg.topic(), "second");
     pg.click(pg.create());
     const auto sent = pg.sent();
@@ -327,6 +328,50 @@ TEST(LiveSection, TwoPressesQueueTwoRequestsInOrder) {
     EXPECT_EQ(sent[0].topic_slug, "churchianity");
     EXPECT_EQ(sent[1].topic_slug, "second");
     EXPECT_EQ(pg.log_lines(), std::vector<std::string>{kSending});
+}
+
+TEST(LiveSection, ABurstOfClicksSendsOneRequestUntilTheLinkReports) {
+    // Whatever the link reports next (taking the request, its outcome)
+    // ends the wait; a report that leaves the link idle lets a press send again.
+    for (DaemonStatus report : {DaemonStatus{DaemonStatus::Done{}}, DaemonStatus{DaemonStatus::Failed{"lỗi"}}}) {
+        LivePage pg;
+        const auto button = pg.create();
+        pg.click(button);
+        EXPECT_TRUE(pg.disabled(button)) << "busy at once, before the link takes the request";
+        EXPECT_EQ(pg.doc.text_content(button), kCreating);
+        EXPECT_EQ(pg.style(button), kMuted);
+        EXPECT_TRUE(pg.skeleton());
+        // The clicks the page had already sent arrive all the same.
+        pg.late_click(button);
+        pg.late_click(button);
+        EXPECT_EQ(pg.sent().size(), 1u);
+        EXPECT_EQ(pg.log_lines(), std::vector<std::string>{kSending});
+
+        pg.set_status(DaemonStatus::Progress{"Soạn dàn ý", 1, 3});
+        pg.late_click(button);
+        EXPECT_TRUE(pg.sent().empty()) << "still in flight";
+        pg.set_status(report);
+        EXPECT_FALSE(pg.disabled(button));
+        pg.click(button);
+        EXPECT_EQ(pg.sent().size(), 1u);
+    }
+}
+
+TEST(LiveSection, APressWithNoDaemonToTakeItSaysSoWithTheKnownFailure) {
+    const std::string failure = "Failed to start daemon: No such file or directory (os error 2)\n  python tried: /nope";
+    LivePage pg(DaemonStatus::Failed{failure});
+    pg.daemon_failure.set(failure);
+    pg.settle();
+    const auto button = pg.create();
+    ASSERT_FALSE(pg.disabled(button));
+    const std::string said = "❌ Chưa gửi yêu cầu — tiến trình Python không khởi động được:\n" + failure;
+    for (int press = 0; press < 2; ++press) {
+        pg.click(button);
+        EXPECT_TRUE(pg.sent().empty());
+        EXPECT_EQ(pg.doc.text_content(pg.status_slot()), said) << press;
+        EXPECT_EQ(pg.log_lines(), std::vector<std::string>{kEmptyLog}) << "no sending line that nothing follows";
+        EXPECT_FALSE(pg.disabled(button));
+    }
 }
 
 TEST(LiveSection, ChoosingATemplateLoadsItWithoutTheDaemon) {
@@ -423,6 +468,43 @@ TEST(LiveSection, APickedFolderShowsItsSummary) {
     }
 }
 
+TEST(LiveSection, TheFolderIsCountedOffTheUiThreadAndOnlyTheLastChoiceShows) {
+    tessaloom::testing::TempDir a("tessaloom-a");
+    a.write("a.md", "one two three");
+    tessaloom::testing::TempDir b("tessaloom-b");
+    b.write("b.txt", "w");
+    LivePage pg;
+    auto pick = [&](const std::filesystem::path& folder) {
+        pg.folder_answers.push_back(folder);
+        pg.doc.click(pg.folder_button());
+        pg.sched.run_pending();  // the page, but not the pool
+    };
+    auto shown = [&] { return pg.doc.text_content(pg.doc.children(pg.folder_row()).back()); };
+    const std::string b_summary = b.path().string() + " (1 files (.md/.txt/.pdf) · ~1 words)";
+
+    // The dialog has returned; the count waits on the pool.
+    pick(a.path());
+    EXPECT_EQ(shown(), a.path().string() + " (đang đếm file…)");
+    EXPECT_EQ(pg.sched.pending_blocking(), 1u);
+    // The page answers meanwhile.
+    pg.doc.input(pg.topic(), "typed while counting");
+    pg.sched.run_pending();
+    EXPECT_EQ(pg.doc.value(pg.topic()), "typed while counting");
+    EXPECT_EQ(pg.sched.pending_blocking(), 1u) << "handled before the count ended";
+
+    // A later pick wins over the count of the earlier one, whenever that ends.
+    pick(b.path());
+    EXPECT_EQ(shown(), b.path().string() + " (đang đếm file…)");
+    pg.settle();
+    EXPECT_EQ(shown(), b_summary);
+
+    // A clear wins too.
+    pick(a.path());
+    pg.doc.click(pg.text_in("live", kClearFolder));
+    pg.settle();
+    EXPECT_NE(pg.text_in("live", kNoFolder), 0u);
+}
+
 TEST(LiveSection, CancellingTheFolderDialogChangesNothing) {
     for (bool had_folder : {false, true}) {
         LivePage pg;
@@ -449,6 +531,7 @@ TEST(LiveSection, ClearingTheFolderBringsBackTheHintAndDropsItFromTheRequest) {
     EXPECT_NE(pg.text_in("live", kNoFolder), 0u);
     pg.click(pg.create());
     EXPECT_EQ(pg.sent().at(0).source_folder, std::nullopt);
+    pg.set_status(DaemonStatus::Done{});
     // A blank folder is not sent either.
     pg.folder_answers.push_back(std::filesystem::path("   "));
     pg.click(pg.folder_button());

@@ -107,6 +107,39 @@ TEST(SaveLesson, ProposedNames) {
     }
 }
 
+TEST(SaveLesson, AProposedNameAlwaysFitsTheFileSystem) {
+    const std::string dd = "\xC4\x91";  // đ, two bytes
+    auto repeat = [](std::string_view s, int n) {
+        std::string out;
+        for (int i = 0; i < n; ++i) out += s;
+        return out;
+    };
+    struct Case {
+        const char* name;
+        std::string title, id, proposed;
+    };
+    const std::string id = "lesson-652ecd3f";
+    const std::vector<Case> cases = {
+        // The title gives way before the id: 255 - ".json" - "-" - id.
+        {"long title", repeat("a", 5000), id, repeat("a", 234) + "-" + id + ".json"},
+        {"title just fitting", repeat("a", 234), id, repeat("a", 234) + "-" + id + ".json"},
+        // An id that leaves no room for the title goes alone.
+        {"id leaving no room", "Tiêu đề", repeat("i", 249), repeat("i", 249) + ".json"},
+        // An id too long by itself is cut too, never inside a character.
+        {"long id, two-byte characters", "x", repeat(dd, 200), repeat(dd, 125) + ".json"},
+        {"long id, odd cut", "", "a" + repeat(dd, 200), "a" + repeat(dd, 124) + ".json"},
+    };
+    for (const auto& c : cases) {
+        SaveFixture f;
+        f.lesson_json.set(lesson_value(sample(c.title, c.id)));
+        f.save();
+        ASSERT_EQ(f.fake.asked.size(), 1u) << c.name;
+        const std::string& name = f.fake.asked[0].proposed_name;
+        EXPECT_EQ(name, c.proposed) << c.name;
+        EXPECT_LE(name.size(), 255u) << c.name;
+    }
+}
+
 TEST(SaveLesson, TheExtensionRule) {
     struct Case {
         std::string chosen, written;

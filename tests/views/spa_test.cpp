@@ -43,8 +43,8 @@ TEST(SpaRoot, StartState) {
     EXPECT_EQ(pg.doc.html(roots[0]), "<style>" + std::string(POLISH_STYLE_SHEET) + "</style>");
     EXPECT_EQ(pg.doc.html(roots[1]), "<style>" + std::string(MOTION_STYLE_SHEET) + "</style>");
     EXPECT_EQ(pg.style(roots[2]),
-              "font-family:-apple-system,BlinkMacSystemFont,'Segoe "
-              "UI',sans-serif;height:100vh;display:flex;flex-direction:column;background:#f8f9fa;");
+              "font-family:-apple-system,BlinkMacSystemFont,'Segoe UI',sans-serif;"
+              "height:100%;display:flex;flex-direction:column;background:#f8f9fa;");
 
     const auto page = pg.doc.children(roots[2]);
     ASSERT_EQ(page.size(), 2u);
@@ -103,6 +103,9 @@ TEST(SpaRoot, AClosedCardLosesItsFormWhileScopeChoicesAndTheLogSurvive) {
     pg.click(pg.text_in("live", "📁 Chọn thư mục"));
     pg.click(pg.text_in("live", "⚡ Tạo bài học"));
     ASSERT_EQ(pg.sent().size(), 1u);
+    // The link has answered; the page may send again.
+    pg.daemon_status.set(DaemonStatus::Done{});
+    pg.settle();
 
     for (const char* card : {"scope", "live"}) {
         pg.click(header_of(pg, card));

@@ -1,6 +1,8 @@
 #include "views/library/library_overlay.h"
 
 #include <chrono>
+#include <mutex>
+#include <ranges>
 #include <utility>
 #include <vector>
 
@@ -17,20 +19,20 @@ constexpr const char* kPanel =
     "background:#fff;border-radius:10px;width:700px;max-width:94vw;max-height:78vh;display:flex;"
     "flex-direction:column;box-shadow:0 24px 72px rgba(0,0,0,0.28);overflow:hidden;";
 constexpr const char* kHeadingRow =
-    "display:flex;align-items:center;justify-content:space-between;padding:1rem 1.25rem;border-bottom:1px solid "
-    "#dee2e6;";
+    "display:flex;align-items:center;justify-content:space-between;padding:1rem 1.25rem;"
+    "border-bottom:1px solid #dee2e6;";
 constexpr const char* kHeading = "margin:0;font-size:1.1rem;font-weight:600;color:#212529;";
 constexpr const char* kCount = "font-size:0.8rem;color:#6c757d;";
 constexpr const char* kCloseButton =
-    "background:none;border:none;font-size:1.25rem;cursor:pointer;color:#6c757d;padding:0.25rem "
-    "0.5rem;line-height:1;";
+    "background:none;border:none;font-size:1.25rem;cursor:pointer;color:#6c757d;"
+    "padding:0.25rem 0.5rem;line-height:1;";
 constexpr const char* kFilterRow = "padding:0.75rem 1.25rem;border-bottom:1px solid #f1f3f5;";
 constexpr const char* kFilterInput =
     "width:100%;padding:0.5rem 0.75rem;border:1px solid #ced4da;border-radius:6px;font-size:0.95rem;outline:none;"
     "box-sizing:border-box;";
 constexpr const char* kSortRow =
-    "display:grid;grid-template-columns:1fr 10rem;padding:0.5rem 1.25rem;background:#f8f9fa;border-bottom:1px "
-    "solid #dee2e6;";
+    "display:grid;grid-template-columns:1fr 10rem;padding:0.5rem 1.25rem;background:#f8f9fa;"
+    "border-bottom:1px solid #dee2e6;";
 constexpr const char* kSortTitle =
     "background:none;border:none;cursor:pointer;text-align:left;font-size:0.8rem;font-weight:600;color:#495057;"
     "padding:0;";
@@ -39,8 +41,8 @@ constexpr const char* kSortModified =
     "padding:0;";
 constexpr const char* kList = "flex:1;overflow-y:auto;";
 constexpr const char* kReadableRow =
-    "display:grid;grid-template-columns:1fr 10rem;padding:0.75rem 1.25rem;border-bottom:1px solid "
-    "#f1f3f5;cursor:pointer;";
+    "display:grid;grid-template-columns:1fr 10rem;padding:0.75rem 1.25rem;"
+    "border-bottom:1px solid #f1f3f5;cursor:pointer;";
 constexpr const char* kRowTitle =
     "font-size:0.95rem;color:#212529;white-space:nowrap;overflow:hidden;text-overflow:ellipsis;";
 constexpr const char* kRowTime = "font-size:0.8rem;color:#6c757d;text-align:right;white-space:nowrap;";
@@ -49,12 +51,17 @@ constexpr const char* kPlainRow =
 constexpr const char* kUnreadableCell = "display:flex;align-items:center;gap:0.5rem;";
 constexpr const char* kUnreadableText = "font-size:0.9rem;color:#adb5bd;font-style:italic;";
 constexpr const char* kBadge =
-    "font-size:0.75rem;background:#fff3cd;color:#856404;border:1px solid #ffc107;border-radius:3px;padding:0.1rem "
-    "0.35rem;cursor:help;";
+    "font-size:0.75rem;background:#fff3cd;color:#856404;border:1px solid #ffc107;border-radius:3px;"
+    "padding:0.1rem 0.35rem;cursor:help;";
 constexpr const char* kSkeletonBarEnd = "height:1rem;border-radius:4px;background:#e9ecef;width:70%;justify-self:end;";
 constexpr const char* kEmptyLine = "padding:2rem;text-align:center;color:#6c757d;font-size:0.95rem;";
 
 constexpr auto kFilterDelay = std::chrono::milliseconds(100);
+
+// Held by every piece of scan work: the file still loading for a closed
+// overlay finishes before the next opening's scan reads anything, so
+// opening and closing the library never runs two scans' work at once.
+std::mutex scan_work;
 constexpr int kSkeletonRows = 5;
 
 Node readable_row(const LibraryEntry& e) {
@@ -91,25 +98,22 @@ Node skeleton_row(int i) {
         });
 }
 
-std::vector<Node> list_body(const std::optional<LibraryScan>& scan, const LibraryFilter& filter,
-                            const LibrarySort& sort) {
-    std::vector<Node> body;
-    if (!scan) {
-        for (int i = 0; i < kSkeletonRows; ++i) body.push_back(skeleton_row(i));
-        return body;
-    }
-    LibraryRows rows = split_library_result(*scan);
+Node list_body(const std::optional<LibraryScan>& scan, const LibraryFilter& filter, const LibrarySort& sort) {
+    if (!scan) return fragment(each(std::views::iota(0, kSkeletonRows), skeleton_row));
+    const LibraryRows rows = split_library_result(*scan);
     std::vector<LibraryEntry> shown = filter_library_rows(rows.readable, filter.applied);
     sort_library_rows(shown, sort);
-    for (const auto& e : shown) body.push_back(readable_row(e));
-    for (std::size_t i = 0; i < rows.unreadable.size(); ++i) body.push_back(unreadable_row(i, rows.unreadable[i]));
-    if (body.empty()) {
-        body.push_back(el("div",
-                          {style(kEmptyLine)},
-                          {filter.applied.empty() ? "Không tìm thấy bài học nào trong thư mục này."
-                                                  : "Không có bài học nào khớp với bộ lọc."}));
+    if (shown.empty() && rows.unreadable.empty()) {
+        return el("div",
+                  {style(kEmptyLine)},
+                  {filter.applied.empty() ? "Không tìm thấy bài học nào trong thư mục này."
+                                          : "Không có bài học nào khớp với bộ lọc."});
     }
-    return body;
+    return fragment({
+        fragment(each(shown, readable_row)),
+        fragment(each(std::views::iota(std::size_t{0}, rows.unreadable.size()),
+                      [&](std::size_t i) { return unreadable_row(i, rows.unreadable[i]); })),
+    });
 }
 
 Node sort_button(const char* html_id, const char* button_style, LibrarySortKey key_of_button,
@@ -124,11 +128,40 @@ Node sort_button(const char* html_id, const char* button_style, LibrarySortKey k
 }  // namespace
 
 std::optional<LibraryScan> load_library(const std::filesystem::path& folder) {
-    // The job gets its own copy of the folder and touches nothing else.
-    auto scan = use_resource(folder, +[](std::filesystem::path f) { return scan_library(std::move(f)); });
-    if (scan.pending()) return std::nullopt;
-    if (const LibraryScan* result = scan.value()) return *result;
-    return LibraryScan{LessonFileError{LessonFileTransientRead{*scan.error()}}};
+    auto scan = use_signal(std::optional<LibraryScan>());
+    // The scan goes one pool job per file, so an overlay closed meanwhile
+    // ends it at the next file: the task is cancelled with the overlay.
+    use_future([scan, folder]() -> Task {
+        auto listing = co_await blocking(
+            folder, +[](std::filesystem::path f) {
+                const std::lock_guard one_scan_at_a_time(scan_work);
+                return list_library(std::move(f));
+            });
+        if (!listing) {
+            scan.set(LibraryScan{LessonFileError{LessonFileTransientRead{listing.error()}}});
+            co_return;
+        }
+        LibraryScan items;
+        for (auto& candidate : *listing) {
+            auto* path = std::get_if<std::filesystem::path>(&candidate);
+            if (!path) {
+                items.push_back(std::move(std::get<LibraryItem>(candidate)));
+                continue;
+            }
+            auto item = co_await blocking(
+                *path, +[](std::filesystem::path file) {
+                    const std::lock_guard one_scan_at_a_time(scan_work);
+                    return load_library_item(std::move(file));
+                });
+            if (!item) {
+                scan.set(LibraryScan{LessonFileError{LessonFileTransientRead{item.error()}}});
+                co_return;
+            }
+            items.push_back(std::move(*item));
+        }
+        scan.set(std::move(items));
+    });
+    return scan();
 }
 
 ui::Channel<std::string> apply_filter_later(Signal<LibraryFilter> filter) {
@@ -188,7 +221,7 @@ Node LibraryOverlay(const LibraryOverlayProps& p) {
                        sort_button(
                            "library-sort-modified", kSortModified, LibrarySortKey::Modified, current_sort, sort),
                    }),
-                el("div", {style(kList)}, list_body(scan, current_filter, current_sort)),
+                el("div", {style(kList)}, {list_body(scan, current_filter, current_sort)}),
             })});
 }
 

@@ -19,9 +19,10 @@ struct LibraryOverlayProps {
 
 ui::Node LibraryOverlay(const LibraryOverlayProps& props);
 
-// Hook: scans `folder` once on the pool for blocking work. Absent while the
-// scan runs; a scan that did not complete gives one TransientRead item
-// carrying the task's failure.
+// Hook: scans `folder` once on the pool for blocking work, the listing and
+// then each file as a job of its own; the scan stops at the next file once
+// the component is gone. Absent while the scan runs; a job that did not
+// complete gives one TransientRead item carrying the task's failure.
 std::optional<LibraryScan> load_library(const std::filesystem::path& folder);
 
 // Hook: the consumer of the filter queue. Each text sent waits 100 ms and

@@ -55,11 +55,11 @@ bool has_json_extension(std::string_view file_name) {
     return file_name.substr(dot + 1) == "json";
 }
 
-LibraryScan scan_library(std::filesystem::path folder) noexcept {
+std::vector<LibraryCandidate> list_library(std::filesystem::path folder) noexcept {
     try {
         std::unique_ptr<DIR, DirCloser> dir(::opendir(folder.c_str()));
         if (!dir) return {transient(os_error_text(errno))};
-        LibraryScan out;
+        std::vector<LibraryCandidate> out;
         for (;;) {
             errno = 0;
             const dirent* item = ::readdir(dir.get());
@@ -72,12 +72,36 @@ LibraryScan scan_library(std::filesystem::path folder) noexcept {
             const std::string_view name = item->d_name;
             if (name == "." || name == "..") continue;
             if (!has_json_extension(name)) continue;
-            const std::filesystem::path path = folder / name;
-            try {
-                out.push_back(load_item(path));
-            } catch (...) {
-                out.push_back(transient(describe(std::current_exception())));
-            }
+            out.push_back(folder / name);
+        }
+        return out;
+    } catch (...) {
+        try {
+            return {transient(describe(std::current_exception()))};
+        } catch (...) {
+            return {};
+        }
+    }
+}
+
+LibraryItem load_library_item(std::filesystem::path path) noexcept {
+    try {
+        return load_item(path);
+    } catch (...) {
+        try {
+            return transient(describe(std::current_exception()));
+        } catch (...) {
+            return LessonFileError{LessonFileTransientRead{}};
+        }
+    }
+}
+
+LibraryScan scan_library(std::filesystem::path folder) noexcept {
+    try {
+        LibraryScan out;
+        for (auto& candidate : list_library(std::move(folder))) {
+            if (auto* path = std::get_if<std::filesystem::path>(&candidate)) out.push_back(load_library_item(*path));
+            else out.push_back(std::move(std::get<LibraryItem>(candidate)));
         }
         return out;
     } catch (...) {

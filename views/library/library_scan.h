@@ -24,6 +24,18 @@ using LibraryItem = std::variant<LibraryEntry, LessonFileError>;
 // The items in the order they arose.
 using LibraryScan = std::vector<LibraryItem>;
 
+// One step of a scan: a file to load, or an item the listing already
+// settled (the listing could not be started or read on).
+using LibraryCandidate = std::variant<std::filesystem::path, LibraryItem>;
+
+// Lists `folder` (one level): the files whose extension is exactly "json",
+// in listing order, and any failure of the listing where it happened.
+// Blocking; never throws.
+std::vector<LibraryCandidate> list_library(std::filesystem::path folder) noexcept;
+
+// Loads one listed file. Blocking; never throws.
+LibraryItem load_library_item(std::filesystem::path path) noexcept;
+
 // Lists `folder` (one level) and loads every file whose extension is exactly
 // "json". Blocking. Never throws: a folder that cannot be listed gives one
 // TransientRead item, and every other failure becomes the item of the file

@@ -1,6 +1,9 @@
 #include "views/sections/live.h"
 
+#include <cstdint>
 #include <functional>
+#include <ranges>
+#include <utility>
 
 #include "platform/utf8.h"
 #include "settings/source_stats.h"
@@ -42,11 +45,28 @@ constexpr const char* kPrimaryButtonStyle =
 constexpr const char* kMutedButtonStyle =
     "padding:0.65rem 1.6rem;background:#6c757d;color:white;border:none;border-radius:6px;cursor:not-allowed;"
     "font-size:15px;font-weight:600;align-self:flex-start;";
+constexpr const char* kSectionStyle = "display:flex;flex-direction:column;gap:0.75rem;";
+constexpr const char* kTemplateRowStyle = "display:flex;gap:0.5rem;align-items:center;";
+constexpr const char* kTemplateSelectTail = " flex:1;";
+constexpr const char* kTemplateNoteStyle = "color:#6c757d;font-size:13px;margin-top:0.25rem;";
+constexpr const char* kTopicRowStyle = "display:grid;grid-template-columns: 1fr 160px 160px;gap:0.75rem;";
+constexpr const char* kFolderRowStyle = "display:flex;gap:0.5rem;align-items:center;flex-wrap:wrap;";
+constexpr const char* kFolderHintStyle = "color:#6c757d;font-size:13px;";
+constexpr const char* kFolderWarningStyle = "color:#dc3545;font-size:13px;font-weight:600;";
+constexpr const char* kFolderSummaryStyle = "color:#495057;font-size:13px;";
 constexpr const char* kEventLogStyle =
-    "max-height:200px;overflow-y:auto;background:#212529;color:#e9ecef;border-radius:4px;padding:0.5rem "
-    "0.75rem;font-family:'JetBrains Mono','SF Mono',monospace;font-size:12px;";
+    "max-height:200px;overflow-y:auto;background:#212529;color:#e9ecef;border-radius:4px;"
+    "padding:0.5rem 0.75rem;font-family:'JetBrains Mono','SF Mono',monospace;font-size:12px;";
+constexpr const char* kEmptyLogStyle = "color:#6c757d;";
+constexpr const char* kLogLineStyle = "padding:0.1rem 0;";
 constexpr const char* kNoFolderHint = "Chưa chọn — tiến trình sẽ gộp tối đa 20 file.";
+constexpr const char* kCountingSources = "đang đếm file…";
 constexpr const char* kNoTemplate = "__none__";
+
+// The status a request shows from the moment it is sent: the one the link
+// reports when it takes the request. Until the link reports anything, the
+// page is busy, so a burst of clicks sends one request.
+DaemonStatus request_sent() { return DaemonStatus::Progress{"Connecting…", 0, 1}; }
 
 // The form's own state; it starts afresh whenever the card's body is mounted.
 struct LiveForm {
@@ -57,12 +77,24 @@ struct LiveForm {
     Signal<std::string> instruction_prompt{std::string(DEFAULT_INSTRUCTION_PROMPT)};
     Signal<std::optional<std::string>> source_folder{std::nullopt};
     Signal<std::string> source_summary{std::string()};
+    // Counts picks and clears of the source folder (UI thread only): a
+    // summary counted for an earlier one is dropped.
+    mutable std::uint64_t folder_choice = 0;
+    // Folders to count, with the choice each belongs to, taken one at a time.
+    ui::Channel<std::pair<std::uint64_t, std::string>> to_count;
 };
 
 Node field_label(std::string text) { return el("label", {style(kLabelStyle)}, {std::move(text)}); }
 
 Prop bind_text(const Signal<std::string>& s) {
     return on_input([s](std::string v) { s.set(std::move(v)); });
+}
+
+// A label above a control that shows `text` and writes every input back to it.
+Node bound_field(std::string label, std::string_view tag, std::vector<Prop> props, const Signal<std::string>& text) {
+    props.push_back(value(text()));
+    props.push_back(bind_text(text));
+    return el("div", {}, {field_label(std::move(label)), el(tag, std::move(props))});
 }
 
 bool can_generate(const LiveSectionProps& p) {
@@ -74,6 +106,12 @@ void request_generation(const LiveSectionProps& p, const LiveForm& f) {
     // disabled attribute alone would let it through with an empty kind list
     // or as a second request while one is in flight.
     if (!can_generate(p)) return;
+    // The link has ended (its daemon never started): nothing would take the
+    // request, so say so instead of claiming to send it.
+    if (p.daemon_failure.peek()) {
+        p.daemon_status.set(DaemonStatus::Failed{no_daemon_text(*p.daemon_failure.peek())});
+        return;
+    }
     const Settings settings = p.settings.peek();
     const BlockTypeSet& kinds = p.enabled_block_types.peek();
     p.event_log.set({"[client] Đang gửi yêu cầu tạo bài học…"});
@@ -90,6 +128,7 @@ void request_generation(const LiveSectionProps& p, const LiveForm& f) {
     request.rotation_count = p.variants_per_concept.peek();
     request.enabled_block_types = std::vector<std::string>(kinds.begin(), kinds.end());
     request.pedagogy_style = p.pedagogy_style.peek();
+    p.daemon_status.set(request_sent());
     p.daemon_link.send(with_source_folder(std::move(request), f.source_folder.peek()));
 }
 
@@ -111,32 +150,51 @@ void pick_source_folder(const LiveSectionProps& p, const LiveForm& f) {
     if (!chosen) return;
     const std::string folder = utf8_lossy(chosen->native());
     f.source_folder.set(folder);
-    f.source_summary.set(summarize_sources(folder));
+    // Reading every source file may take long: it is counted on the pool,
+    // and the summary follows when it is ready.
+    f.source_summary.set(kCountingSources);
+    f.to_count.send({++f.folder_choice, folder});
 }
 
 void clear_source_folder(const LiveForm& f) {
+    ++f.folder_choice;
     f.source_folder.set(std::nullopt);
     f.source_summary.set(std::string());
 }
 
+// Counts the picked folders, one after another, off the UI thread.
+void count_sources_later(const std::shared_ptr<const LiveForm>& f) {
+    use_future([f]() -> Task {
+        for (;;) {
+            auto [choice, folder] = co_await f->to_count.recv();
+            auto summary =
+                co_await blocking(std::move(folder), +[](std::string dir) { return summarize_sources(dir); });
+            if (choice != f->folder_choice) continue;
+            f->source_summary.set(summary ? std::move(*summary) : std::move(summary.error()));
+        }
+    });
+}
+
+Node template_option(const LessonTemplate& t) {
+    return el("option", {key(std::string(t.id)), attr("value", std::string(t.id))}, {std::string(t.title)});
+}
+
 Node template_picker(std::function<void(std::string)> load) {
-    std::vector<Node> options;
-    options.push_back(el("option", {attr("value", kNoTemplate)}, {"— chọn một mẫu bài học —"}));
-    for (const LessonTemplate& t : BUILTIN_TEMPLATES)
-        options.push_back(
-            el("option", {key(std::string(t.id)), attr("value", std::string(t.id))}, {std::string(t.title)}));
     return el("div",
               {},
               {
                   field_label("📚 Tải mẫu bài học có sẵn (tùy chọn)"),
                   el("div",
-                     {style("display:flex;gap:0.5rem;align-items:center;")},
+                     {style(kTemplateRowStyle)},
                      {el("select",
-                         {style(std::string(kFieldStyle) + " flex:1;"),
+                         {style(std::string(kFieldStyle) + kTemplateSelectTail),
                           on_change([load](const Event& e) { load(e.value.value_or(std::string())); })},
-                         std::move(options))}),
+                         {
+                             el("option", {attr("value", kNoTemplate)}, {"— chọn một mẫu bài học —"}),
+                             fragment(each(BUILTIN_TEMPLATES, template_option)),
+                         })}),
                   el("p",
-                     {style("color:#6c757d;font-size:13px;margin-top:0.25rem;")},
+                     {style(kTemplateNoteStyle)},
                      {"Tạo sẵn bởi ", el("code", {}, {"orvo-coder"}), " — tải tức thì, không cần gọi API."}),
               });
 }
@@ -156,18 +214,22 @@ Node status_slot(const DaemonStatus& status) {
 
 Node event_log_view(const std::vector<std::string>& lines) {
     if (lines.empty())
-        return el("span", {style("color:#6c757d;")}, {"Chưa có sự kiện nào — nhấn Tạo bài học để xem tiến trình."});
-    std::vector<Node> rows;
-    for (std::size_t i = 0; i < lines.size(); ++i)
-        rows.push_back(el("div", {key(std::to_string(i)), style("padding:0.1rem 0;")}, {lines[i]}));
-    return fragment(std::move(rows));
+        return el("span", {style(kEmptyLogStyle)}, {"Chưa có sự kiện nào — nhấn Tạo bài học để xem tiến trình."});
+    return fragment(each(std::views::iota(std::size_t{0}, lines.size()), [&](std::size_t i) {
+        return el("div", {key(std::to_string(i)), style(kLogLineStyle)}, {lines[i]});
+    }));
 }
 
 }  // namespace
 
+std::string no_daemon_text(std::string_view failure) {
+    return "Chưa gửi yêu cầu — tiến trình Python không khởi động được:\n" + std::string(failure);
+}
+
 Node LiveSection(const LiveSectionProps& p) {
     const std::shared_ptr<const LiveForm> f =
         use_hook<std::shared_ptr<const LiveForm>>([] { return std::make_shared<const LiveForm>(); });
+    count_sources_later(f);
 
     const DaemonStatus& status = p.daemon_status();
     const bool busy = link_busy(status);
@@ -176,34 +238,25 @@ Node LiveSection(const LiveSectionProps& p) {
 
     Node folder_line;
     if (!folder) {
-        folder_line = el("span", {style("color:#6c757d;font-size:13px;")}, {kNoFolderHint});
+        folder_line = el("span", {style(kFolderHintStyle)}, {kNoFolderHint});
     } else {
         const std::string& summary = f->source_summary();
         const bool warning = summary.find("⚠️") != std::string::npos;
         folder_line = fragment({
             el("button", {style(kMutedButtonStyle), on_click([f] { clear_source_folder(*f); })}, {"✖ Xóa chọn"}),
-            el("span",
-               {style(warning ? "color:#dc3545;font-size:13px;font-weight:600;" : "color:#495057;font-size:13px;")},
-               {*folder + " (" + summary + ")"}),
+            el("span", {style(warning ? kFolderWarningStyle : kFolderSummaryStyle)}, {*folder + " (" + summary + ")"}),
         });
     }
 
     return el(
         "div",
-        {style("display:flex;flex-direction:column;gap:0.75rem;")},
+        {style(kSectionStyle)},
         {
             template_picker([p, f](std::string v) { load_builtin_template(p, *f, v); }),
             el("div",
-               {style("display:grid;grid-template-columns: 1fr 160px 160px;gap:0.75rem;")},
+               {style(kTopicRowStyle)},
                {
-                   el("div",
-                      {},
-                      {field_label("Tên chủ đề (Slug)"),
-                       el("input",
-                          {attr("type", "text"),
-                           style(kFieldStyle),
-                           value(f->topic_slug()),
-                           bind_text(f->topic_slug)})}),
+                   bound_field("Tên chủ đề (Slug)", "input", {attr("type", "text"), style(kFieldStyle)}, f->topic_slug),
                    el("div",
                       {},
                       {field_label("Độ khó"),
@@ -214,29 +267,18 @@ Node LiveSection(const LiveSectionProps& p) {
                           {difficulty_option("beginner", "Cơ bản"),
                            difficulty_option("intermediate", "Trung cấp"),
                            difficulty_option("advanced", "Nâng cao")})}),
-                   el("div",
-                      {},
-                      {field_label("Ngôn ngữ"),
-                       el("input",
-                          {attr("type", "text"),
-                           style(kFieldStyle),
-                           value(f->target_language()),
-                           bind_text(f->target_language)})}),
+                   bound_field("Ngôn ngữ", "input", {attr("type", "text"), style(kFieldStyle)}, f->target_language),
                }),
-            el("div",
-               {},
-               {field_label("Tài liệu nguồn (bài viết, đoạn văn, trích dẫn tài liệu)"),
-                el("textarea",
-                   {attr("rows", "5"),
-                    attr("placeholder", "Dán nội dung tài liệu nguồn tại đây…"),
-                    style(kTextAreaStyle),
-                    value(f->source_material()),
-                    bind_text(f->source_material)})}),
+            bound_field(
+                "Tài liệu nguồn (bài viết, đoạn văn, trích dẫn tài liệu)",
+                "textarea",
+                {attr("rows", "5"), attr("placeholder", "Dán nội dung tài liệu nguồn tại đây…"), style(kTextAreaStyle)},
+                f->source_material),
             el("div",
                {},
                {field_label("Thư mục nguồn (tùy chọn) — nạp file .md/.txt/.pdf"),
                 el("div",
-                   {style("display:flex;gap:0.5rem;align-items:center;flex-wrap:wrap;")},
+                   {style(kFolderRowStyle)},
                    {
                        el("button",
                           {style(kPrimaryButtonStyle), bool_attr("disabled", !generate), on_click([p, f] {
@@ -245,14 +287,10 @@ Node LiveSection(const LiveSectionProps& p) {
                           {"📁 Chọn thư mục"}),
                        std::move(folder_line),
                    })}),
-            el("div",
-               {},
-               {field_label("Câu lệnh hướng dẫn (ghi đè mặc định nếu nhập nội dung)"),
-                el("textarea",
-                   {attr("rows", "3"),
-                    style(kTextAreaStyle),
-                    value(f->instruction_prompt()),
-                    bind_text(f->instruction_prompt)})}),
+            bound_field("Câu lệnh hướng dẫn (ghi đè mặc định nếu nhập nội dung)",
+                        "textarea",
+                        {attr("rows", "3"), style(kTextAreaStyle)},
+                        f->instruction_prompt),
             el("button",
                {style(generate ? kPrimaryButtonStyle : kMutedButtonStyle),
                 bool_attr("disabled", !generate),

@@ -34,6 +34,9 @@ struct LiveSectionProps {
     Signal<std::optional<JsonValue>> lesson_json;
     // The native folder picker.
     std::shared_ptr<const Dialogs> dialogs;
+    // Once the daemon task has ended (its daemon could not be started): the
+    // failure it reported. Absent while it can take requests.
+    Signal<std::optional<std::string>> daemon_failure{std::nullopt};
     bool operator==(const LiveSectionProps&) const = default;
 };
 
@@ -48,6 +51,10 @@ struct StatusLine {
     bool operator==(const StatusLine&) const = default;
 };
 std::optional<StatusLine> status_line(const DaemonStatus& status);
+
+// The status line's message for a create click with no daemon to take the
+// request, given the failure that ended the link.
+std::string no_daemon_text(std::string_view failure);
 
 Node LiveSection(const LiveSectionProps& props);
 

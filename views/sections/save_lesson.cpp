@@ -24,10 +24,31 @@ std::string file_name_safe(std::string_view id) {
     return out;
 }
 
+namespace {
+
+// The longest start of `text` that fits in `bytes` without splitting a
+// UTF-8 sequence.
+std::string_view utf8_prefix(std::string_view text, std::size_t bytes) {
+    if (text.size() <= bytes) return text;
+    std::size_t end = bytes;
+    // Step back over continuation bytes to the start of the cut character.
+    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+    return text.substr(0, end);
+}
+
+}  // namespace
+
 std::string proposed_file_name(const Lesson& lesson) {
+    // File systems refuse names longer than 255 bytes: the part before the id
+    // gives way first, then the id itself; ".json" always stays.
+    constexpr std::size_t kMaxName = 255;
+    constexpr std::string_view kEnding = ".json";
+    constexpr std::size_t kRoom = kMaxName - kEnding.size();
+    const std::string id(utf8_prefix(file_name_safe(lesson.id), kRoom));
     const std::string slug = slugify(lesson.title);
-    const std::string id = file_name_safe(lesson.id);
-    return slug.empty() ? id + ".json" : slug + "-" + id + ".json";
+    const std::size_t slug_room = id.size() + 1 < kRoom ? kRoom - id.size() - 1 : 0;
+    const std::string_view kept = utf8_prefix(slug, slug_room);
+    return kept.empty() ? id + std::string(kEnding) : std::string(kept) + "-" + id + std::string(kEnding);
 }
 
 std::filesystem::path with_default_extension(std::filesystem::path chosen) {

@@ -22,6 +22,9 @@ starting with "#" are skipped):
     {"close_stdin": true}              close standard input
     {"close_stdout": true}             close standard output (stderr stays open)
     {"wait_eof": true}                 read standard input to its end
+    {"tally": "path"}                  from now on, keep in that file the number of
+                                       request lines taken (by read and wait_eof),
+                                       counted from the start; never their content
     {"exit": N}                        end at once with exit code N
 
 The end of the script ends the process with exit code 0; a script still
@@ -343,6 +346,16 @@ def run_script(path):
         actions = [json.loads(s) for s in f if s.strip() and not s.lstrip().startswith("#")]
     out, err = sys.stdout.buffer, sys.stderr.buffer
     last_request = {}
+    tally = None
+    taken = 0
+
+    def took(lines):
+        nonlocal taken
+        taken += lines
+        if tally:
+            with open(tally, "w", encoding="utf-8") as f:
+                f.write(str(taken))
+
     for action in actions:
         if action.get("ready"):
             emit(ready_line())
@@ -369,6 +382,7 @@ def run_script(path):
             raw = sys.stdin.buffer.readline()
             if not raw:
                 _finish(0)
+            took(1)
             try:
                 last_request = json.loads(raw)
             except ValueError:
@@ -382,8 +396,11 @@ def run_script(path):
             sys.stdout.flush()
             os.close(1)
         elif action.get("wait_eof"):
-            while sys.stdin.buffer.read(65536):
-                pass
+            while chunk := sys.stdin.buffer.read1(65536):
+                took(chunk.count(b"\n"))
+        elif "tally" in action:
+            tally = action["tally"]
+            took(0)
         elif "exit" in action:
             _finish(int(action["exit"]))
     _finish(0)

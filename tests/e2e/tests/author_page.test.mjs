@@ -23,6 +23,11 @@ const script = path.join(work, 'daemon-script.jsonl');
 fs.mkdirSync(home);
 fs.mkdirSync(sources);
 for (let i = 1; i <= 21; i += 1) fs.writeFileSync(path.join(sources, `note-${i}.md`), 'one two three\n');
+// A folder whose one text file takes a while to count (sparse: no disk used).
+const big = path.join(work, 'big source');
+fs.mkdirSync(big);
+fs.closeSync(fs.openSync(path.join(big, 'big.txt'), 'w'));
+fs.truncateSync(path.join(big, 'big.txt'), 400 * 1024 * 1024);
 const progress = (n, title) => ({ out: JSON.stringify({ type: 'progress', step_title: title, step_n: n, total_steps: 3 }) });
 writeDaemonScript(script, [
   { ready: true },
@@ -196,4 +201,32 @@ test('a folder picked in the dialog shows its summary, with the warning colour b
   await closeAndWait(again);
   await sleep(300);
   assert.equal(await (await folderLine()).getText(), expected);
+});
+
+test('the window answers while a large folder is counted', async () => {
+  const opened = await openFolderDialog();
+  xdotool('key', 'alt+Home');
+  await sleep(500);
+  xdotool('key', 'ctrl+l');
+  await sleep(300);
+  xdotool('type', '--delay', '20', `${big}/`);
+  await sleep(300);
+  xdotool('key', 'Return');
+  await sleep(1000);
+  if (visibleWindows().includes(opened.dialog)) xdotool('key', 'Return');
+  // The dialog closes at once; the count goes on off the page's thread.
+  await closeAndWait(opened);
+  const counting = `${big} (đang đếm file…)`;
+  assert.equal(await (await folderLine()).getText(), counting);
+  // Another control is handled meanwhile: the scope card folds.
+  const scopeHeader = await driver.findElement(By.css('#scope > button'));
+  await scopeHeader.click();
+  await eventually(async () => assert.ok((await scopeHeader.getText()).endsWith('▶')));
+  assert.equal(await (await folderLine()).getText(), counting, 'handled before the count ended');
+  await eventually(
+    async () => assert.equal(await (await folderLine()).getText(), `${big} (1 files (.md/.txt/.pdf) · ~1 words)`),
+    SESSION_MS,
+  );
+  await scopeHeader.click();
+  await eventually(async () => assert.ok((await scopeHeader.getText()).endsWith('▼')));
 });
