@@ -81,6 +81,9 @@ Instance* set_rendering(Instance* inst);
 // The component being rendered; aborts naming `what` outside a render.
 Instance& current_instance(const char* what);
 bool is_radio_node(const NodeData& d);
+// After a render that completed: aborts, naming the first hook of the last
+// render that this one did not call.
+void check_all_hooks_called(const Instance& inst);
 
 }  // namespace detail
 
