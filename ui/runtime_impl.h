@@ -29,6 +29,7 @@ namespace tessaloom::ui {
 namespace detail {
 
 struct Instance;
+struct ChildMatching;
 
 // The page as last rendered: one MNode per node description, holding the
 // document id of elements and text nodes and the instance of components.
@@ -159,8 +160,12 @@ struct Runtime::Impl {
     // Matches the new children against the old ones (keys first, then the
     // unkeyed ones by position and type), patches the matches, creates and
     // removes the rest, and moves only the nodes outside the longest run
-    // that is already in order.
+    // that is already in order (`after`: the node to insert before).
     void reconcile(MNode& owner, const std::vector<Node>& news, NodeId parent_dom, NodeId after);
+    // Its last stage: removes the old children left over and puts the new
+    // ones in order, patched, created or moved.
+    void place_children(MNode& owner, const std::vector<Node>& news, const detail::ChildMatching& m, NodeId parent_dom,
+                        NodeId after);
 
     // ---- attributes, listeners and the value and checked properties (attributes.cpp)
 
