@@ -73,9 +73,6 @@ ChildMatching common_ends(const Children& olds, const std::vector<Node>& news) {
     while (m.tail < n_new - m.head && m.tail < n_old - m.head && news[n_new - 1 - m.tail].has_key() &&
            pairs(*olds[n_old - 1 - m.tail], news[n_new - 1 - m.tail]))
         ++m.tail;
-    m.match.assign(n_new, -1);
-    for (std::size_t i = 0; i < m.head; ++i) m.match[i] = static_cast<int>(i);
-    for (std::size_t k = 0; k < m.tail; ++k) m.match[n_new - 1 - k] = static_cast<int>(n_old - 1 - k);
     return m;
 }
 
@@ -87,7 +84,11 @@ ChildMatching common_ends(const Children& olds, const std::vector<Node>& news) {
 // Duplicate keys pair up in order of appearance, the unkeyed children of
 // the middle in order; a pair holds only when the types agree.
 void match_middle(const Children& olds, const std::vector<Node>& news, ChildMatching& m) {
-    const std::size_t new_end = news.size() - m.tail, old_end = olds.size() - m.tail;
+    const std::size_t n_new = news.size(), n_old = olds.size();
+    const std::size_t new_end = n_new - m.tail, old_end = n_old - m.tail;
+    m.match.assign(n_new, -1);
+    for (std::size_t i = 0; i < m.head; ++i) m.match[i] = static_cast<int>(i);
+    for (std::size_t k = 0; k < m.tail; ++k) m.match[n_new - 1 - k] = static_cast<int>(n_old - 1 - k);
     std::unordered_map<std::string_view, std::vector<int>> keyed;
     std::vector<int> unkeyed;
     for (std::size_t j = m.head; j < old_end; ++j) {
