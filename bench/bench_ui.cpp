@@ -158,6 +158,37 @@ void BM_SelectRow(benchmark::State& s) {
     });
 }
 
+// One signal read by `readers` components, written again and again before
+// the flush that renders them: the cost of a write itself, since the runtime
+// ignores a mark on a component that is already due to re-render.
+struct ReaderProps {
+    Signal<int> value;
+    bool operator==(const ReaderProps&) const = default;
+};
+Node Reader(const ReaderProps& p) { return el("i", {}, {std::to_string(p.value())}); }
+
+struct ReadersProps {
+    Signal<int> value;
+    int count;
+    bool operator==(const ReadersProps&) const = default;
+};
+Node Readers(const ReadersProps& p) {
+    std::vector<Node> rows(static_cast<std::size_t>(p.count), component(Reader, ReaderProps{p.value}));
+    return el("div", {}, std::move(rows));
+}
+
+void BM_SignalWrite(benchmark::State& s) {
+    ManualScheduler sched;
+    SinkDocument doc;
+    Runtime rt{sched, doc};
+    Signal<int> value(0);
+    rt.mount(component(Readers, ReadersProps{value, static_cast<int>(s.range(0))}));
+    int n = 0;
+    for (auto _ : s) value.set(++n);
+    rt.flush();
+}
+BENCHMARK(BM_SignalWrite)->Arg(1)->Arg(1000)->ArgName("readers")->Unit(benchmark::kNanosecond);
+
 #define UI_BENCH(fn) BENCHMARK(fn)->Arg(0)->Arg(1)->ArgName("json")->UseManualTime()->Unit(benchmark::kMicrosecond)
 UI_BENCH(BM_Create1000);
 UI_BENCH(BM_UpdateEveryTenth);

@@ -2,6 +2,7 @@
 
 #include <glib.h>
 
+#include <array>
 #include <cstdlib>
 #include <cstring>
 #include <sstream>
@@ -121,6 +122,26 @@ Node FieldCases() {
               });
 }
 
+// Three radios of one group that no listener hears, the first one checked
+// by the program; the button renders that wish again.
+Node RadioCases() {
+    auto wanted = use_signal(0);
+    return el(
+        "div",
+        {id("fixture-radios")},
+        {
+            fragment(each(std::array{0, 1, 2},
+                          [&](int i) {
+                              return el("input",
+                                        {id("fixture-radio-" + std::to_string(i)),
+                                         attr("type", "radio"),
+                                         attr("name", "fixture-radio"),
+                                         checked(wanted() == i)});
+                          })),
+            el("button", {id("fixture-radio-again"), on_click([wanted] { wanted.set(wanted.peek()); })}, {"again"}),
+        });
+}
+
 Node Fixture() {
     auto number = use_signal(std::string());
     auto text = use_signal(std::string());
@@ -180,6 +201,7 @@ Node Fixture() {
                   el("button", {id("fixture-ping"), on_click([log] { log("ping"); })}, {"ping"}),
                   el("div", {id("fixture-dialog-log")}, {dialog_text}),
                   component(FieldCases),
+                  component(RadioCases),
               });
 }
 

@@ -28,6 +28,15 @@
 
   const fieldTags = new Set(['INPUT', 'TEXTAREA', 'SELECT']);
 
+  // Radios whose checked property the host has written. The page checks and
+  // unchecks the radios of a group by itself; a change in a group that holds
+  // one of them goes to the host even when none of its listeners hears it,
+  // so the host's idea of what the group shows follows the page.
+  const writtenRadios = new Set();
+  const isRadio = (element) => element instanceof HTMLInputElement && element.type === 'radio';
+  const sameGroup = (a, b) =>
+    a === b || (a.name !== '' && a.name === b.name && a.form === b.form && a.getRootNode() === b.getRootNode());
+
   function eventMessage(id, event) {
     const target = event.target;
     const message = {
@@ -112,6 +121,7 @@
         listeners.delete(id);
       }
       keydownElements.delete(node);
+      writtenRadios.delete(node);
       nodes.delete(id);
       ids.delete(node);
     }
@@ -172,6 +182,7 @@
         const element = node(edit.id);
         if (edit.name === 'checked') {
           if (element.checked !== !!edit.value) element.checked = !!edit.value;
+          if (isRadio(element)) writtenRadios.add(element);
         } else if (edit.name === 'value') {
           setValue(element, String(edit.value), seen);
         }
@@ -255,6 +266,17 @@
     if (outermost === null) return;
     const record = listeners.get(ids.get(outermost)).get('keydown');
     record.fn(event);
+  });
+
+  // After every listener of the page: a change none of ours heard.
+  window.addEventListener('change', (event) => {
+    const target = event.target;
+    if (delivered.has(event) || !isRadio(target) || !ids.has(target)) return;
+    let written = false;
+    for (const radio of writtenRadios) written = written || sameGroup(radio, target);
+    if (!written) return;
+    eventsSent += 1;
+    send(eventMessage(ids.get(target), event));
   });
 
   // WebKit starts a drag only when the drag carries data, and drops arrive

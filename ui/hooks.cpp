@@ -39,6 +39,12 @@ Instance& current_instance(const char* what) {
 
 namespace detail {
 
+namespace {
+constexpr const char* kSameHooks =
+    "A component must call the same hooks in the same order on every render: not inside an if or a loop, not after "
+    "an early return.";
+}  // namespace
+
 std::shared_ptr<void> hook_slot(const std::type_info& type, const char* hook,
                                 const std::function<std::shared_ptr<void>()>& init) {
     Instance& inst = current_instance(hook);
@@ -48,12 +54,12 @@ std::shared_ptr<void> hook_slot(const std::type_info& type, const char* hook,
             const bool same_name = std::string_view(slot.hook) == hook;
             std::fprintf(stderr,
                          "ui: hooks called in a different order: hook %zu of this render is a %s hook%s where the "
-                         "last render had a %s hook. A component must call the same hooks in the same order on "
-                         "every render: not inside an if or a loop, not after an early return.\n",
+                         "last render had a %s hook. %s\n",
                          inst.cursor,
                          hook,
                          same_name ? " of another type" : "",
-                         slot.hook);
+                         slot.hook,
+                         kSameHooks);
             std::abort();
         }
         return slot.value;
@@ -62,6 +68,21 @@ std::shared_ptr<void> hook_slot(const std::type_info& type, const char* hook,
     inst.hooks.push_back(Instance::Slot{&type, hook, v});
     ++inst.cursor;
     return v;
+}
+
+void check_all_hooks_called(const Instance& inst) {
+    if (inst.cursor == inst.hooks.size()) return;
+    // Left alone, the skipped slots would hand their old state to whatever
+    // hook comes at their place on a later render.
+    std::fprintf(stderr,
+                 "ui: hooks called in a different order: this render ended after %zu hook%s where the last render "
+                 "had a %s hook as hook %zu. %s\n",
+                 inst.cursor,
+                 inst.cursor == 1 ? "" : "s",
+                 inst.hooks[inst.cursor].hook,
+                 inst.cursor + 1,
+                 kSameHooks);
+    std::abort();
 }
 
 Runtime& current_runtime() { return *current_instance("use_runtime").rt->self; }

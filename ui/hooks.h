@@ -22,7 +22,8 @@ namespace detail {
 // The next hook slot of the component being rendered, created by `init` on
 // its first render. Hooks must be called in the same order on every render:
 // a slot that held another hook last time aborts with a message naming
-// both hooks (`hook` is the name the user called, "use_signal", ...).
+// both hooks (`hook` is the name the user called, "use_signal", ...), and so
+// does a render that ends before calling every hook of the last one.
 std::shared_ptr<void> hook_slot(const std::type_info& type, const char* hook,
                                 const std::function<std::shared_ptr<void>()>& init);
 

@@ -29,6 +29,7 @@ namespace tessaloom::ui {
 namespace detail {
 
 struct Instance;
+struct ChildMatching;
 
 // The page as last rendered: one MNode per node description, holding the
 // document id of elements and text nodes and the instance of components.
@@ -81,6 +82,9 @@ Instance* set_rendering(Instance* inst);
 // The component being rendered; aborts naming `what` outside a render.
 Instance& current_instance(const char* what);
 bool is_radio_node(const NodeData& d);
+// After a render that completed: aborts, naming the first hook of the last
+// render that this one did not call.
+void check_all_hooks_called(const Instance& inst);
 
 }  // namespace detail
 
@@ -156,8 +160,12 @@ struct Runtime::Impl {
     // Matches the new children against the old ones (keys first, then the
     // unkeyed ones by position and type), patches the matches, creates and
     // removes the rest, and moves only the nodes outside the longest run
-    // that is already in order.
+    // that is already in order (`after`: the node to insert before).
     void reconcile(MNode& owner, const std::vector<Node>& news, NodeId parent_dom, NodeId after);
+    // Its last stage: removes the old children left over and puts the new
+    // ones in order, patched, created or moved.
+    void place_children(MNode& owner, const std::vector<Node>& news, const detail::ChildMatching& m, NodeId parent_dom,
+                        NodeId after);
 
     // ---- attributes, listeners and the value and checked properties (attributes.cpp)
 

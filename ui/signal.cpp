@@ -1,7 +1,6 @@
 #include "ui/signal.h"
 
 #include <algorithm>
-#include <unordered_set>
 
 namespace tessaloom::ui::detail {
 
@@ -34,22 +33,17 @@ void SignalCore::track() {
 }
 
 void SignalCore::notify() {
-    // Notifying may subscribe or re-render; work on a snapshot.
-    std::vector<std::shared_ptr<Subscriber>> live;
-    live.reserve(subs_.size());
-    std::vector<Entry> keep;
-    keep.reserve(subs_.size());
-    // Many readers (a long list whose rows all read one signal) must not
-    // make a write quadratic; the order of first subscription is kept.
-    std::unordered_set<const Subscriber*> seen;
-    for (auto& e : subs_) {
+    // Without allocating: entries of subscribers that are gone or have run
+    // again without reading this signal are dropped in place, then each one
+    // left is notified in the order it subscribed. A subscriber listed twice
+    // is notified twice, which the runtime ignores as it does any repeated
+    // mark. Indexes, not iterators: a notification may subscribe.
+    std::erase_if(subs_, [](const Entry& e) {
         auto p = e.sub.lock();
-        if (!p || p->generation != e.generation) continue;
-        if (seen.insert(p.get()).second) live.push_back(p);
-        keep.push_back(e);
-    }
-    subs_ = std::move(keep);
-    for (auto& p : live) p->notify();
+        return !p || p->generation != e.generation;
+    });
+    for (std::size_t i = 0, n = subs_.size(); i < n && i < subs_.size(); ++i)
+        if (auto p = subs_[i].sub.lock()) p->notify();
 }
 
 }  // namespace tessaloom::ui::detail

@@ -93,6 +93,7 @@ void TestDocument::apply(std::span<const Edit> edits) {
                 d->value_set = true;
             } else if (e.name == "checked") {
                 d->checked = e.flag;
+                d->checked_written = true;
                 if (e.flag)
                     for (NodeId m : radio_group(e.id)) find(m)->checked = false;
             } else {
@@ -295,6 +296,13 @@ std::vector<NodeId> TestDocument::radio_group(NodeId n) const {
     return out;
 }
 
+bool TestDocument::reports_radio_change(NodeId n) const {
+    if (tag(n) != "input" || attr(n, "type") != std::optional<std::string>("radio")) return false;
+    if (find(n)->checked_written) return true;
+    const auto group = radio_group(n);
+    return std::any_of(group.begin(), group.end(), [&](NodeId m) { return find(m)->checked_written; });
+}
+
 bool TestDocument::checked(NodeId n) const {
     const DNode* d = find(n);
     return d && d->checked;
@@ -403,6 +411,14 @@ bool TestDocument::fire(NodeId target, const std::string& type, bool bubbles, Ke
         messages.push_back(std::move(m));
         prevented = prevented || it->second.prevent_default;
         if (it->second.stop_propagation) break;
+    }
+    // The page checks and unchecks the radios of a group by itself; a change
+    // in a group whose checked property the host writes goes to the host even
+    // when no listener hears it, so the host's idea of the group follows.
+    if (messages.empty() && type == "change" && reports_radio_change(target)) {
+        PageEvent m = base;
+        m.id = target;
+        messages.push_back(std::move(m));
     }
     for (const auto& m : messages)
         if (rt_) rt_->dispatch_event(m);

@@ -20,7 +20,9 @@ namespace tessaloom::ui {
 // then fires input and change; checking a radio, by a click or by the
 // checked property, unchecks the others of its group; a click inside a label that is not on its
 // control reaches the control; typing sets the value and fires input). A
-// disabled control takes neither clicks nor typing.
+// disabled control takes neither clicks nor typing. Like the bridge, it
+// reports a radio's change that no listener hears when the host writes the
+// checked property of a radio of that group.
 // Malformed edits (unknown ids, a node inserted into itself, ...) are
 // recorded in errors() instead of crashing.
 // Modifier keys held during a key press.
@@ -87,6 +89,7 @@ private:
         std::string value;  // as typed or written, before the page sanitizes it
         bool value_set = false;
         bool checked = false;
+        bool checked_written = false;  // by an edit
         struct Listen {
             bool prevent_default = false;
             bool stop_propagation = false;
@@ -105,6 +108,9 @@ private:
     bool disabled_control(NodeId n) const;
     // The other radios that checking `n` unchecks.
     std::vector<NodeId> radio_group(NodeId n) const;
+    // A change of radio `n` that no listener hears still goes to the host:
+    // the host writes the checked property of `n` or of one of its group.
+    bool reports_radio_change(NodeId n) const;
     void walk(NodeId n, const std::function<void(NodeId)>& f) const;
     void write_html(NodeId n, std::string& out) const;
 

@@ -83,6 +83,7 @@ Node Runtime::Impl::render(MNode& m) {
         detail::SubscriberScope scope(m.inst);
         detail::OwnerScope own(*link, m.inst);
         result = desc.render(desc.fn, inst.props.get());
+        detail::check_all_hooks_called(inst);
     } catch (const std::exception& ex) {
         std::fprintf(stderr, "ui: a component failed to render: %s\n", ex.what());
         result = Node();

@@ -79,19 +79,19 @@ TEST(UiPageSync, ARenderThatRemovesAListenerOrChangesItsFlagsUpdatesThePage) {
 // ---- radio groups ---------------------------------------------------------------
 
 // Three radios of one group; `checked` gives each one's checked property,
-// or none (-1) to leave the page's state alone.
+// or none (-1) to leave the page's state alone. `listen`: each radio has a
+// change listener.
 struct RadiosProps {
     Signal<std::vector<int>> checked;
+    bool listen = true;
     bool operator==(const RadiosProps&) const = default;
 };
 Node Radios(const RadiosProps& p) {
     std::vector<Node> kids;
     const auto& c = p.checked();
     for (std::size_t i = 0; i < c.size(); ++i) {
-        // The page tells of a click through a listener; without one the
-        // runtime cannot know of it.
-        std::vector<Prop> props{
-            id("r" + std::to_string(i)), attr("type", "radio"), attr("name", "g"), on_change([] {})};
+        std::vector<Prop> props{id("r" + std::to_string(i)), attr("type", "radio"), attr("name", "g")};
+        if (p.listen) props.push_back(on_change([] {}));
         if (c[i] >= 0) props.push_back(checked(c[i] == 1));
         kids.push_back(el("input", std::move(props)));
     }
@@ -123,6 +123,37 @@ TEST(UiPageSync, CheckingARadioForgetsWhatTheRuntimeKnewOfTheOthers) {
     c.set({1, -1, -1});
     pg.sched.run_pending();
     EXPECT_EQ(state(), "100");
+}
+
+// A click on a radio that no listener hears still reaches the runtime when
+// it writes the checked property of a radio of that group: rendering the same
+// wish again puts the page back, whichever radio of the group was clicked.
+TEST(UiPageSync, AClickOnARadioWithoutAListenerIsNotLostOnTheRuntime) {
+    struct Case {
+        std::vector<int> wanted;
+        int click;
+        const char* clicked;  // the page after the click
+        const char* again;    // after rendering `wanted` again
+    };
+    const Case cases[] = {
+        {{1, -1, -1}, 2, "001", "100"},  // a radio the runtime never wrote
+        {{0, 1, 0}, 0, "100", "010"},    // one it wrote unchecked
+    };
+    for (const Case& k : cases) {
+        Page pg;
+        Signal<std::vector<int>> c(k.wanted);
+        pg.rt.mount(component(Radios, RadiosProps{c, false}));
+        auto state = [&] {
+            std::string s;
+            for (int i = 0; i < 3; ++i) s += pg.doc.checked(pg.doc.get("r" + std::to_string(i))) ? '1' : '0';
+            return s;
+        };
+        pg.doc.click(pg.doc.get("r" + std::to_string(k.click)));
+        EXPECT_EQ(state(), k.clicked) << k.click;
+        c.set(k.wanted);
+        pg.sched.run_pending();
+        EXPECT_EQ(state(), k.again) << k.click;
+    }
 }
 
 }  // namespace

@@ -92,3 +92,17 @@ test('a click that arrives while a handler runs a dialog waits until the handler
   xdotool('mousemove', dialog.x, dialog.y, 'click', 1, 'mousemove', ping.x, ping.y, 'click', 1);
   await eventually(async () => assert.equal(await textOf('fixture-dialog-log'), 'open closed ping'));
 });
+
+test('a radio the program checks comes back after a click on another of its group that no listener hears', async () => {
+  const radio = (i) => driver.findElement(By.id(`fixture-radio-${i}`));
+  const shown = async () => {
+    let s = '';
+    for (const i of [0, 1, 2]) s += (await radio(i).isSelected()) ? '1' : '0';
+    return s;
+  };
+  assert.equal(await shown(), '100');
+  await radio(2).click();
+  assert.equal(await shown(), '001');
+  await driver.findElement(By.id('fixture-radio-again')).click();
+  await eventually(async () => assert.equal(await shown(), '100'));
+});
