@@ -10,6 +10,7 @@
 #include <deque>
 
 #include "shell/page.h"
+#include "shell/page_event_count.h"
 
 namespace tessaloom::shell {
 
@@ -30,9 +31,7 @@ struct WebWindowState {
     // Web process deaths since the page last sent an event: a page whose
     // content kills its process would otherwise be reloaded forever.
     int crashes_in_a_row = 0;
-    // Page event messages handed to the host so far; every edit list tells the
-    // bridge this count, so it can tell stale field values from fresh ones.
-    std::uint64_t events_handled = 0;
+    PageEventCount events;  // the `seen` of every edit list
     struct PendingEdits {
         std::string edits;
         std::uint64_t seen;
@@ -97,7 +96,7 @@ void on_script_message(WebKitUserContentManager*, WebKitJavascriptResult* result
     } else {
         // Counted before it is handled: the edits the handler causes already
         // know this message.
-        ++s.events_handled;
+        s.events.note_event();
         s.crashes_in_a_row = 0;  // the page works: the user is using it
         if (s.hooks.on_event) s.hooks.on_event(msg);
     }
@@ -137,7 +136,7 @@ void on_web_process_terminated(WebKitWebView*, WebKitWebProcessTerminationReason
     std::fprintf(stderr, "tessaloom: the page's process %s; loading the page again\n", why);
     s.bridge_ready = false;
     s.pending.clear();
-    s.events_handled = 0;  // the new bridge counts its messages from zero
+    s.events.page_reloaded();
     if (s.hooks.on_page_reloaded) s.hooks.on_page_reloaded();
     load_app_page(s);
 }
@@ -261,10 +260,10 @@ void WebWindow::send_edits(std::string edits_json) {
     auto& s = *state_;
     if (s.window == nullptr) return;
     if (!s.bridge_ready) {
-        s.pending.push_back({std::move(edits_json), s.events_handled});
+        s.pending.push_back({std::move(edits_json), s.events.seen()});
         return;
     }
-    call_apply(s, edits_json, s.events_handled);
+    call_apply(s, edits_json, s.events.seen());
 }
 
 GtkWindow* WebWindow::gtk_window() const { return state_->window ? GTK_WINDOW(state_->window) : nullptr; }

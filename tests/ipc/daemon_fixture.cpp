@@ -1,8 +1,13 @@
 #include "daemon_fixture.h"
 
+#include <csignal>
 #include <cstdlib>
 #include <fstream>
+#include <sstream>
 #include <stdexcept>
+
+#include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "platform/process.h"
 
@@ -72,6 +77,63 @@ std::string out(std::string_view line) {
         a += c;
     }
     return a + "\"}";
+}
+
+namespace {
+
+// Every live child of this process, found through /proc.
+std::vector<pid_t> child_processes() {
+    std::vector<pid_t> children;
+    const pid_t self = ::getpid();
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator("/proc", ec)) {
+        const std::string name = entry.path().filename().string();
+        if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+        std::ifstream f(entry.path() / "stat");
+        std::string stat((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+        // "pid (command) state ppid ...": the command may hold spaces and parentheses.
+        const auto close = stat.rfind(')');
+        if (close == std::string::npos) continue;
+        std::istringstream rest(stat.substr(close + 1));
+        char state = 0;
+        pid_t parent = 0;
+        if (rest >> state >> parent && parent == self && state != 'Z') children.push_back(std::stoi(name));
+    }
+    return children;
+}
+
+}  // namespace
+
+ReplyBound::ReplyBound(std::string awaited, std::source_location where)
+    : awaited_(std::move(awaited)), where_(where), watch_([this] {
+          std::unique_lock lock(mutex_);
+          if (ended_cv_.wait_for(lock, kReplyBound, [this] { return ended_; })) return;
+          expired_ = true;
+          for (pid_t child : child_processes()) ::kill(child, SIGKILL);
+      }) {}
+
+// The failure is added here, on the test's own thread, where the test's
+// SCOPED_TRACE names the case.
+ReplyBound::~ReplyBound() {
+    {
+        std::lock_guard lock(mutex_);
+        ended_ = true;
+    }
+    ended_cv_.notify_all();
+    watch_.join();
+    if (expired_)
+        ADD_FAILURE_AT(where_.file_name(), static_cast<int>(where_.line()))
+            << awaited_ << " did not arrive within " << kReplyBound.count() << " s; the daemon was killed";
+}
+
+std::vector<Recorder::Event> serve_bounded(DaemonClient& client, const GenerateRequest& request, std::string awaited,
+                                           std::source_location where) {
+    Recorder rec;
+    {
+        ReplyBound bound(std::move(awaited), where);
+        client.serve(request, rec.sink());
+    }
+    return rec.take();
 }
 
 }  // namespace tessaloom::testing

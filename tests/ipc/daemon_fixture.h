@@ -1,9 +1,13 @@
 #pragma once
 
+#include <chrono>
+#include <condition_variable>
 #include <filesystem>
 #include <mutex>
 #include <ostream>
+#include <source_location>
 #include <string>
+#include <thread>
 #include <variant>
 #include <vector>
 
@@ -45,6 +49,36 @@ struct Recorder {
 
 // A JSON action: out("{...}") writes that line on stdout.
 std::string out(std::string_view line);
+
+// How long a test waits for the replies to one request. The daemons here
+// answer within milliseconds; a fault that keeps a request from reaching them
+// (a lost line feed, say) must fail the test rather than hang it.
+inline constexpr std::chrono::seconds kReplyBound{10};
+
+// Bounds one wait on a daemon: when the guard still stands kReplyBound after
+// it was made, the test's child processes (its daemons) are killed, so the
+// read that waits on them ends; the guard's end then fails the test at
+// `where`, saying that `awaited` never arrived.
+class ReplyBound {
+public:
+    explicit ReplyBound(std::string awaited, std::source_location where = std::source_location::current());
+    ~ReplyBound();
+    ReplyBound(const ReplyBound&) = delete;
+    ReplyBound& operator=(const ReplyBound&) = delete;
+
+private:
+    std::string awaited_;
+    std::source_location where_;
+    std::mutex mutex_;
+    std::condition_variable ended_cv_;
+    bool ended_ = false;
+    bool expired_ = false;  // written by the watch thread before it ends
+    std::thread watch_;
+};
+
+// client.serve(request) under a ReplyBound; everything the sink got.
+std::vector<Recorder::Event> serve_bounded(DaemonClient& client, const GenerateRequest& request, std::string awaited,
+                                           std::source_location where = std::source_location::current());
 
 }  // namespace tessaloom::testing
 

@@ -65,7 +65,10 @@ TEST(DaemonTask, ServesRequestsInOrderThroughTheUiQueue) {
         daemon_task(std::move(rx), settings_with_test_python(), ui.hooks(), testing::link_context());
     });
     link = DaemonLink{};  // the last sender: the task ends once the queue is empty
-    task.join();
+    {
+        testing::ReplyBound bound("the replies to both requests");
+        task.join();
+    }
     EXPECT_TRUE(ui.seen.empty()) << "nothing runs before the UI drains its queue";
     ui.drain();
     const P connecting{"Connecting\u2026", 0, 1};
@@ -147,7 +150,10 @@ TEST(DaemonTask, ARequestSentWhileTheTaskIdlesIsServed) {
     if (idle) link.send(GenerateRequest{});
     const bool served = idle && waiter.wait_for_count(3);
     link = DaemonLink{};  // ends the task, also one that missed the request
-    task.join();
+    {
+        testing::ReplyBound bound("the error \"served\"");
+        task.join();
+    }
     ASSERT_TRUE(connected);
     ASSERT_TRUE(idle) << "the task never went to wait for requests";
     EXPECT_TRUE(served) << "the request did not wake the idle task";

@@ -143,9 +143,8 @@ TEST(StderrTail, AFloodingDaemonNeverBlocks) {
                                     out(R"({"type":"error","message":"done"})"),
                                     kWaitEof});
     ASSERT_TRUE(client) << client.error();
-    Recorder rec;
-    client->serve(GenerateRequest{}, rec.sink());
-    EXPECT_EQ(rec.take(), (std::vector<Event>{kConnecting, F{"done"}}));
+    EXPECT_EQ(testing::serve_bounded(*client, GenerateRequest{}, "the error \"done\""),
+              (std::vector<Event>{kConnecting, F{"done"}}));
     auto tail = client->stderr_tail().snapshot();
     EXPECT_LE(tail.size(), StderrTail::kMaxLines);
 }
@@ -165,9 +164,7 @@ std::vector<Event> replies_to(const std::vector<std::string>& replies) {
     auto client = connect_scripted(actions);
     EXPECT_TRUE(client) << client.error();
     if (!client) return {};
-    Recorder rec;
-    client->serve(GenerateRequest{}, rec.sink());
-    return rec.take();
+    return testing::serve_bounded(*client, GenerateRequest{}, "the reply that ends the request");
 }
 
 TEST(Replies, LineRules) {
@@ -235,11 +232,10 @@ TEST(Replies, StaleLinesAnswerTheNextRequest) {
                                     out(R"({"type":"lesson","payload":2})"),
                                     kWaitEof});
     ASSERT_TRUE(client) << client.error();
-    Recorder rec;
-    client->serve(GenerateRequest{}, rec.sink());
-    EXPECT_EQ(rec.take(), (std::vector<Event>{kConnecting, JsonValue(1), DaemonStatus::Done{}}));
-    client->serve(GenerateRequest{}, rec.sink());
-    EXPECT_EQ(rec.take(), (std::vector<Event>{kConnecting, P{"stale", 9, 9}, JsonValue(2), DaemonStatus::Done{}}));
+    EXPECT_EQ(testing::serve_bounded(*client, GenerateRequest{}, "the first lesson"),
+              (std::vector<Event>{kConnecting, JsonValue(1), DaemonStatus::Done{}}));
+    EXPECT_EQ(testing::serve_bounded(*client, GenerateRequest{}, "the second lesson"),
+              (std::vector<Event>{kConnecting, P{"stale", 9, 9}, JsonValue(2), DaemonStatus::Done{}}));
 }
 
 TEST(Replies, WritingToADaemonThatClosedItsInput) {
@@ -249,11 +245,10 @@ TEST(Replies, WritingToADaemonThatClosedItsInput) {
                                     out(R"({"type":"error","message":"first"})"),
                                     R"({"sleep_ms": 100})"});
     ASSERT_TRUE(client) << client.error();
-    Recorder rec;
-    client->serve(GenerateRequest{}, rec.sink());
-    EXPECT_EQ(rec.take(), (std::vector<Event>{kConnecting, F{"first"}}));
-    client->serve(GenerateRequest{}, rec.sink());
-    EXPECT_EQ(rec.take(), (std::vector<Event>{kConnecting, F{"Broken pipe (os error 32)"}}));
+    EXPECT_EQ(testing::serve_bounded(*client, GenerateRequest{}, "the error \"first\""),
+              (std::vector<Event>{kConnecting, F{"first"}}));
+    EXPECT_EQ(testing::serve_bounded(*client, GenerateRequest{}, "the broken pipe"),
+              (std::vector<Event>{kConnecting, F{"Broken pipe (os error 32)"}}));
 }
 
 // A daemon of a few shell lines keeps the first line it is sent, so the
@@ -282,9 +277,8 @@ TEST(Replies, TheDaemonReceivesTheRequestLineAndOneLineFeed) {
     {
         auto client = DaemonClient::connect(fake.string(), testing::link_context());
         ASSERT_TRUE(client) << client.error();
-        Recorder rec;
-        client->serve(request, rec.sink());
-        EXPECT_EQ(rec.take(), (std::vector<Event>{kConnecting, F{"kept"}}));
+        EXPECT_EQ(testing::serve_bounded(*client, request, "the error \"kept\""),
+                  (std::vector<Event>{kConnecting, F{"kept"}}));
     }
     EXPECT_EQ(testing::read_all(got),
               "{\"type\":\"generate\",\"schema_version\":\"2.0\",\"topic_slug\":\"Phép nhân\","
@@ -299,9 +293,7 @@ TEST(Replies, TheRequestLineReachesTheDaemon) {
     GenerateRequest request;
     request.topic_slug = "Phép nhân\nhai dòng";
     request.enabled_block_types = std::vector<std::string>{"flashcard"};
-    Recorder rec;
-    client->serve(request, rec.sink());
-    auto events = rec.take();
+    auto events = testing::serve_bounded(*client, request, "the stand-in's lesson");
     ASSERT_EQ(events.size(), 3u);
     const auto& lesson = std::get<JsonValue>(events[1]);
     ASSERT_TRUE(lesson.find("title"));

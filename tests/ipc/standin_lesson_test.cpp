@@ -28,10 +28,8 @@ protected:
     }
 
     // The payload of a lesson reply, after checking the statuses around it.
-    JsonValue generate(const GenerateRequest& request) {
-        testing::Recorder rec;
-        client->serve(request, rec.sink());
-        auto events = rec.take();
+    JsonValue generate(const GenerateRequest& request, std::source_location where = std::source_location::current()) {
+        auto events = testing::serve_bounded(*client, request, "the stand-in's lesson", where);
         EXPECT_GE(events.size(), 3u);
         if (events.size() < 3) return {};
         EXPECT_EQ(std::get<DaemonStatus>(events.back()), DaemonStatus{DaemonStatus::Done{}});
@@ -142,9 +140,7 @@ TEST_F(StandInDaemon, DeterministicAndSilentAboutTheRequest) {
 TEST_F(StandInDaemon, BadRequestsGetAnErrorAndTheDaemonStaysUp) {
     GenerateRequest wrong = request(std::nullopt, 1);
     wrong.schema_version = "1.0";
-    testing::Recorder rec;
-    client->serve(wrong, rec.sink());
-    auto events = rec.take();
+    auto events = testing::serve_bounded(*client, wrong, "the error for schema 1.0");
     ASSERT_EQ(events.size(), 2u);
     EXPECT_TRUE(std::get<DaemonStatus>(events[1]).is<DaemonStatus::Failed>());
     EXPECT_TRUE(read_lesson(generate(request(std::nullopt, 1))));
@@ -211,12 +207,15 @@ TEST(EndToEnd, DiscoveryStartsTheStandInAndEveryKindReadsStrictly) {
     }
     link = DaemonLink{};
     std::vector<Event> seen;
-    daemon_task(std::move(requests),
-                Settings::default_(),
-                DaemonTaskHooks{{},
-                                [&](DaemonStatus s) { seen.emplace_back(std::move(s)); },
-                                [&](JsonValue v) { seen.emplace_back(std::move(v)); }},
-                ctx);
+    {
+        testing::ReplyBound bound("a lesson for every kind");
+        daemon_task(std::move(requests),
+                    Settings::default_(),
+                    DaemonTaskHooks{{},
+                                    [&](DaemonStatus s) { seen.emplace_back(std::move(s)); },
+                                    [&](JsonValue v) { seen.emplace_back(std::move(v)); }},
+                    ctx);
+    }
 
     ASSERT_FALSE(seen.empty());
     EXPECT_EQ(std::get<DaemonStatus>(seen.front()), DaemonStatus{DaemonStatus::Connected{}});
