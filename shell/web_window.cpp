@@ -61,9 +61,12 @@ void call_apply(WebWindowState& s, const std::string& edits, std::uint64_t seen)
     g_variant_dict_init(&dict, nullptr);
     g_variant_dict_insert_value(&dict, "edits", g_variant_new_string(edits.c_str()));
     g_variant_dict_insert_value(&dict, "seen", g_variant_new_double(static_cast<double>(seen)));
-    GVariant* args = g_variant_dict_end(&dict);
+    // The call reads the arguments and leaves them to the caller; the dict's
+    // result is a floating reference, so it is taken here and dropped after.
+    GVariant* args = g_variant_ref_sink(g_variant_dict_end(&dict));
     webkit_web_view_call_async_javascript_function(
         s.view, kApplyBody, -1, args, nullptr, nullptr, nullptr, on_call_done, nullptr);
+    g_variant_unref(args);
 }
 
 void flush_pending(WebWindowState& s) {
