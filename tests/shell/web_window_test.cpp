@@ -38,8 +38,8 @@ std::string paragraph_edits(int round, const std::string& text) {
     if (round > 0) edits += R"({"op":"remove","id":)" + std::to_string(p - 2) + "},";
     edits += R"({"op":"create","id":)" + std::to_string(p) + R"(,"tag":"p"},)";
     edits += R"({"op":"text","id":)" + std::to_string(p + 1) + R"(,"text":")" + text + R"("},)";
-    edits += R"({"op":"insert","parent":)" + std::to_string(p) + R"(,"id":)" + std::to_string(p + 1) +
-             R"(,"before":null},)";
+    edits +=
+        R"({"op":"insert","parent":)" + std::to_string(p) + R"(,"id":)" + std::to_string(p + 1) + R"(,"before":null},)";
     edits += R"({"op":"insert","parent":0,"id":)" + std::to_string(p) + R"(,"before":null})";
     return "[" + edits + "]";
 }
