@@ -4,16 +4,20 @@
 // connect and then stay idle. Then it plays ROUNDS (default 300) rounds as a
 // user would: load each of the six built-in templates from the template
 // select (the last one a lesson whose first question is a multiple choice),
-// answer that question, continue to the second step, and open and close the lesson library (Ctrl+O, Escape). Every
-// 10 rounds it samples the program's resident memory (VmRSS of the tessaloom
-// process; the web and network processes are not counted) and, from a least
-// squares line through the samples after WARMUP rounds (default 50), prints
-// the growth per 100 rounds. Target: under 0.5 MiB per 100 rounds.
+// answer that question, continue to the second step, and open and close the
+// lesson library (Ctrl+O, Escape). Every 10 rounds it samples the program's
+// resident memory (VmRSS of the tessaloom process; the web and network
+// processes are not counted) and, from a least squares line through the
+// samples after WARMUP rounds (default 50), prints the growth per 100 rounds.
+// Target: under 0.5 MiB per 100 rounds. WebKit keeps part of what the page's
+// messages and input cost in the program's process until the window has been
+// idle for some seconds, so a session in constant use shows a little growth
+// that an idle window gives back.
 //
 //   node bench/memory_soak.mjs build/main/tessaloom [ROUNDS] [WARMUP]
 //
 // Needs what the end-to-end tests need: Xvfb, WebKitWebDriver and
-// tests/e2e/node_modules (npm install there). A round takes about a second.
+// tests/e2e/node_modules (npm install there). A round takes about 0.2 s.
 import { spawn } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
