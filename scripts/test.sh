@@ -28,8 +28,17 @@ display=""
 read -r -t 30 -u "$display_fd" display || true
 exec {display_fd}<&-
 [ -n "$display" ] || { echo "Xvfb did not start" >&2; cat "$xvfb_log" >&2; exit 1; }
+# GLib's slice allocator would hide leaked GLib blocks inside its own slabs.
+export G_SLICE=always-malloc
 DISPLAY=":$display" ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-  ctest --test-dir build-asan --output-on-failure -j"$jobs"
+  ctest --test-dir build-asan --output-on-failure -j"$jobs" -E '^WebWindowTest\.'
+# The real window's tests: the GTK and WebKit libraries keep some blocks for
+# the whole process, which the suppressions name; their stacks are only whole
+# (and so matched) when unwound without frame pointers, which is slower.
+DISPLAY=":$display" ASAN_OPTIONS=detect_leaks=1:fast_unwind_on_malloc=0 \
+  LSAN_OPTIONS="suppressions=$PWD/tests/shell/lsan.supp:print_suppressions=0" UBSAN_OPTIONS=print_stacktrace=1 \
+  ctest --test-dir build-asan --output-on-failure --no-tests=error -j"$jobs" -R '^WebWindowTest\.'
+unset G_SLICE
 kill "$xvfb_pid" 2>/dev/null || true
 wait "$xvfb_pid" 2>/dev/null || true
 trap - EXIT

@@ -22,7 +22,10 @@ bool env_flag(const char* name) {
 struct WebWindowState {
     WebWindowHooks hooks;
     GtkWidget* window = nullptr;
+    // Held for the WebWindow's life, past the window's own end, so their
+    // handlers can be taken off before this state goes.
     WebKitWebView* view = nullptr;
+    WebKitUserContentManager* manager = nullptr;
     WebKitWebContext* context = nullptr;
     bool page_load_allowed = false;  // lets exactly our own load_html through
     bool bridge_ready = false;
@@ -60,9 +63,12 @@ void call_apply(WebWindowState& s, const std::string& edits, std::uint64_t seen)
     g_variant_dict_init(&dict, nullptr);
     g_variant_dict_insert_value(&dict, "edits", g_variant_new_string(edits.c_str()));
     g_variant_dict_insert_value(&dict, "seen", g_variant_new_double(static_cast<double>(seen)));
-    GVariant* args = g_variant_dict_end(&dict);
+    // The call reads the arguments and leaves them to the caller; the dict's
+    // result is a floating reference, so it is taken here and dropped after.
+    GVariant* args = g_variant_ref_sink(g_variant_dict_end(&dict));
     webkit_web_view_call_async_javascript_function(
         s.view, kApplyBody, -1, args, nullptr, nullptr, nullptr, on_call_done, nullptr);
+    g_variant_unref(args);
 }
 
 void flush_pending(WebWindowState& s) {
@@ -166,9 +172,8 @@ gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKit
 // Context menus would offer reload, back and "inspect element"; none belong here.
 gboolean on_context_menu(WebKitWebView*, WebKitContextMenu*, GdkEvent*, WebKitHitTestResult*, gpointer) { return TRUE; }
 
-WebKitWebView* on_automation_create_view(WebKitAutomationSession*, gpointer data) {
-    auto& s = *static_cast<WebWindowState*>(data);
-    return s.view;  // the one window; WebDriver drives it as its browsing context
+WebKitWebView* on_automation_create_view(WebKitAutomationSession*, gpointer view) {
+    return WEBKIT_WEB_VIEW(view);  // the one window; WebDriver drives it as its browsing context
 }
 
 void on_automation_started(WebKitWebContext*, WebKitAutomationSession* session, gpointer data) {
@@ -176,7 +181,11 @@ void on_automation_started(WebKitWebContext*, WebKitAutomationSession* session, 
     webkit_application_info_set_name(info, "tessaloom");
     webkit_automation_session_set_application_info(session, info);
     webkit_application_info_unref(info);
-    g_signal_connect(session, "create-web-view", G_CALLBACK(on_automation_create_view), data);
+    // The session lives as long as the context, which may outlive this
+    // window: the handler goes with the view it hands out.
+    auto& s = *static_cast<WebWindowState*>(data);
+    g_signal_connect_object(
+        session, "create-web-view", G_CALLBACK(on_automation_create_view), s.view, static_cast<GConnectFlags>(0));
 }
 
 // WebDriver ends its session by closing the browsing context: that closes the window.
@@ -205,11 +214,11 @@ WebWindow::WebWindow(WebWindowHooks hooks) : state_(std::make_unique<WebWindowSt
         g_signal_connect(s.context, "automation-started", G_CALLBACK(on_automation_started), &s);
     }
 
-    WebKitUserContentManager* manager = webkit_user_content_manager_new();
-    g_signal_connect(manager, "script-message-received::tessaloom", G_CALLBACK(on_script_message), &s);
-    webkit_user_content_manager_register_script_message_handler(manager, "tessaloom");
-    g_signal_connect(manager, "script-message-received::tessaloom_failure", G_CALLBACK(on_bridge_failure), &s);
-    webkit_user_content_manager_register_script_message_handler(manager, "tessaloom_failure");
+    s.manager = webkit_user_content_manager_new();
+    g_signal_connect(s.manager, "script-message-received::tessaloom", G_CALLBACK(on_script_message), &s);
+    webkit_user_content_manager_register_script_message_handler(s.manager, "tessaloom");
+    g_signal_connect(s.manager, "script-message-received::tessaloom_failure", G_CALLBACK(on_bridge_failure), &s);
+    webkit_user_content_manager_register_script_message_handler(s.manager, "tessaloom_failure");
 
     WebKitSettings* settings = webkit_settings_new();
     webkit_settings_set_enable_developer_extras(settings, env_flag("TESSALOOM_DEVTOOLS"));  // off by default
@@ -220,13 +229,14 @@ WebWindow::WebWindow(WebWindowHooks hooks) : state_(std::make_unique<WebWindowSt
                                           "web-context",
                                           s.context,
                                           "user-content-manager",
-                                          manager,
+                                          s.manager,
                                           "settings",
                                           settings,
                                           "is-controlled-by-automation",
                                           automation ? TRUE : FALSE,
                                           nullptr));
-    g_object_unref(manager);
+    // This reference is ours; the window's container takes one of its own.
+    g_object_ref_sink(s.view);
     g_object_unref(settings);
     g_signal_connect(s.view, "decide-policy", G_CALLBACK(on_decide_policy), &s);
     g_signal_connect(s.view, "web-process-terminated", G_CALLBACK(on_web_process_terminated), &s);
@@ -249,11 +259,19 @@ WebWindow::WebWindow(WebWindowHooks hooks) : state_(std::make_unique<WebWindowSt
 
 WebWindow::~WebWindow() {
     auto& s = *state_;
+    // The view, its content manager and the context can outlive this object
+    // (a page call in flight holds the view): nothing of theirs may call
+    // into the state once it is gone.
+    g_signal_handlers_disconnect_by_data(s.view, &s);
+    g_signal_handlers_disconnect_by_data(s.manager, &s);
+    g_signal_handlers_disconnect_by_data(s.context, &s);
     if (s.window != nullptr) {
         g_signal_handlers_disconnect_by_data(s.window, &s);
         gtk_widget_destroy(s.window);
     }
-    if (s.context != nullptr) g_object_unref(s.context);
+    g_object_unref(s.view);
+    g_object_unref(s.manager);
+    g_object_unref(s.context);
 }
 
 void WebWindow::send_edits(std::string edits_json) {
