@@ -33,7 +33,11 @@ void daemon_task(DaemonLinkReceiver requests, Settings settings, DaemonTaskHooks
     std::string python = resolve_python(settings, ctx);
     auto client = DaemonClient::connect(python, ctx);
     if (!client) {
-        set_status(DaemonStatus::Failed{daemon_start_failure_text(client.error(), python)});
+        std::string failure = daemon_start_failure_text(client.error(), python);
+        set_status(DaemonStatus::Failed{failure});
+        post([hooks_ptr, failure = std::move(failure)]() mutable {
+            if (hooks_ptr->set_start_failure) hooks_ptr->set_start_failure(std::move(failure));
+        });
         return;  // dropping `requests` makes later sends no-ops
     }
     set_status(DaemonStatus::Connected{});

@@ -43,6 +43,9 @@ struct DaemonTaskHooks {
     std::function<void(std::function<void()>)> post_to_ui;
     std::function<void(DaemonStatus)> set_status;
     std::function<void(JsonValue)> set_lesson;
+    // Called once, after set_status(Failed), when the daemon could not be
+    // started: the task then ends and every later request is dropped.
+    std::function<void(std::string)> set_start_failure;
 };
 
 // "Failed to start daemon: {error}\n  python tried: {python}" and the setup hint.

@@ -1,7 +1,6 @@
 #include "main/root.h"
 
 #include <memory>
-#include <thread>
 
 #include "ipc/daemon_task.h"
 #include "settings/endpoint_settings.h"
@@ -17,8 +16,8 @@ Node Root(const RootProps& p) {
     auto lesson_json = use_signal(std::optional<JsonValue>());
     auto daemon_status = use_signal(DaemonStatus{DaemonStatus::Starting{}});
     auto settings_message = use_signal(std::string());
-    // Set once the daemon task has ended, which it does only when its daemon
-    // could not be started: requests sent after that would go nowhere.
+    // Set when the daemon could not be started: the task has then ended, and
+    // requests sent after that would go nowhere.
     auto daemon_failure = use_signal(std::optional<std::string>());
 
     // The channel and its task, once; the task's reports reach the signals on
@@ -26,38 +25,21 @@ Node Root(const RootProps& p) {
     auto link = use_runtime().link();
     const DaemonLink& daemon_link = use_hook<DaemonLink>([&] {
         auto [sender, receiver] = make_daemon_link();
-        // The last failure the task reported (UI thread only): the one that
-        // ended it, once it has ended.
-        auto last_failure = std::make_shared<std::string>();
         DaemonTaskHooks hooks{
             .post_to_ui = [link](std::function<void()> job) { link->post(std::move(job)); },
-            .set_status =
-                [daemon_status, last_failure](DaemonStatus s) {
-                    if (const auto* failed = s.get_if<DaemonStatus::Failed>()) *last_failure = failed->message;
-                    daemon_status.set(std::move(s));
-                },
+            .set_status = [daemon_status](DaemonStatus s) { daemon_status.set(std::move(s)); },
             .set_lesson =
                 [lesson_json](JsonValue v) {
                     lesson_json.with_mut([&](std::optional<JsonValue>& slot) { slot.emplace(std::move(v)); });
                 },
+            .set_start_failure = [daemon_failure](std::string failure) { daemon_failure.set(std::move(failure)); },
         };
-        auto ended = [daemon_failure, last_failure] { daemon_failure.set(*last_failure); };
         // Starting the interpreter competes with the window's first page for the
         // machine, so it waits for that page; requests sent meanwhile queue.
         auto start = [receiver = std::make_shared<DaemonLinkReceiver>(std::move(receiver)),
                       settings,
-                      hooks = std::move(hooks),
-                      link,
-                      ended]() mutable {
-            std::thread([receiver = std::move(*receiver),
-                         copy = settings.peek(),
-                         hooks = std::move(hooks),
-                         link,
-                         ended]() mutable {
-                daemon_task(std::move(receiver), std::move(copy), std::move(hooks));
-                // Posted after every report of the task, so its failure is known.
-                link->post(ended);
-            }).detach();
+                      hooks = std::move(hooks)]() mutable {
+            start_daemon_task(std::move(*receiver), settings.peek(), std::move(hooks));
         };
         if (p.defer_startup) (*p.defer_startup)(std::move(start));
         else start();

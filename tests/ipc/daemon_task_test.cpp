@@ -88,15 +88,21 @@ TEST(DaemonTask, StartFailureEndsTheTaskAndDropsLaterRequests) {
     s.python_path = "  /no/such/python ";
     link.send(GenerateRequest{});  // queued before the start fails
     std::vector<Event> seen;
+    std::vector<std::string> start_failures;
     daemon_task(std::move(requests),
                 s,
-                DaemonTaskHooks{{}, [&](DaemonStatus st) { seen.emplace_back(std::move(st)); }, {}},
+                DaemonTaskHooks{{},
+                                [&](DaemonStatus st) { seen.emplace_back(std::move(st)); },
+                                {},
+                                [&](std::string failure) { start_failures.push_back(std::move(failure)); }},
                 testing::link_context());
-    EXPECT_EQ(seen,
-              (std::vector<Event>{F{"Failed to start daemon: daemon: failed to spawn `/no/such/python -m "
-                                    "pipeline.daemon`: No such file or directory (os error 2)\n"
-                                    "  python tried: /no/such/python\n"
-                                    "  Run: bash scripts/check-python.sh"}}));
+    const std::string failure =
+        "Failed to start daemon: daemon: failed to spawn `/no/such/python -m "
+        "pipeline.daemon`: No such file or directory (os error 2)\n"
+        "  python tried: /no/such/python\n"
+        "  Run: bash scripts/check-python.sh";
+    EXPECT_EQ(seen, (std::vector<Event>{F{failure}}));
+    EXPECT_EQ(start_failures, (std::vector<std::string>{failure})) << "the failure that ended the task, once";
     EXPECT_EQ(link.pending(), 0u) << "the request queued before the failure is let go";
     link.send(GenerateRequest{});
     EXPECT_EQ(link.pending(), 0u) << "a request sent after the failure is dropped, not queued";
