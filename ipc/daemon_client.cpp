@@ -37,8 +37,6 @@ struct StderrDrain {
 
 namespace {
 
-constexpr std::string_view kConnecting = "Connecting\u2026";
-
 // When the daemon dies before its ready line, its last words usually
 // explain why; they reach the tail through another thread, so give that
 // thread a moment to take in what the dead process wrote.
@@ -195,7 +193,7 @@ void DaemonClient::read_replies(const ReplySink& sink) {
 }
 
 void DaemonClient::serve(const GenerateRequest& request, const ReplySink& sink) {
-    if (sink.status) sink.status(DaemonStatus::Progress{std::string(kConnecting), 0, 1});
+    if (sink.status) sink.status(connecting_status());
     if (auto sent = send_request(request); !sent) {
         if (sink.status) sink.status(DaemonStatus::Failed{sent.error()});
         return;

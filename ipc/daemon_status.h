@@ -47,4 +47,8 @@ struct DaemonStatus {
     friend bool operator==(const DaemonStatus&, const DaemonStatus&) = default;
 };
 
+// What the link reports when it takes a request, before any reply: the page
+// shows it from the moment the request is sent.
+inline DaemonStatus connecting_status() { return DaemonStatus::Progress{"Connecting\u2026", 0, 1}; }
+
 }  // namespace tessaloom

@@ -63,11 +63,6 @@ constexpr const char* kNoFolderHint = "Chưa chọn — tiến trình sẽ gộp
 constexpr const char* kCountingSources = "đang đếm file…";
 constexpr const char* kNoTemplate = "__none__";
 
-// The status a request shows from the moment it is sent: the one the link
-// reports when it takes the request. Until the link reports anything, the
-// page is busy, so a burst of clicks sends one request.
-DaemonStatus request_sent() { return DaemonStatus::Progress{"Connecting…", 0, 1}; }
-
 // The form's own state; it starts afresh whenever the card's body is mounted.
 struct LiveForm {
     Signal<std::string> topic_slug{"churchianity"};
@@ -128,7 +123,9 @@ void request_generation(const LiveSectionProps& p, const LiveForm& f) {
     request.rotation_count = p.variants_per_concept.peek();
     request.enabled_block_types = std::vector<std::string>(kinds.begin(), kinds.end());
     request.pedagogy_style = p.pedagogy_style.peek();
-    p.daemon_status.set(request_sent());
+    // Busy from the moment the request is sent, with the status the link
+    // reports when it takes it: a burst of clicks sends one request.
+    p.daemon_status.set(connecting_status());
     p.daemon_link.send(with_source_folder(std::move(request), f.source_folder.peek()));
 }
 
