@@ -14,32 +14,16 @@
 //
 // Needs what the end-to-end tests need: Xvfb, WebKitWebDriver, xdotool and
 // tests/e2e/node_modules (npm install there).
-import { spawn, execFileSync } from 'node:child_process';
+import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
+import { startXvfb } from './xvfb.mjs';
 
 const binary = path.resolve(process.argv[2] ?? 'build/main/tessaloom');
 const keys = Number(process.argv[3] ?? 200);
 // A third argument of 0 types with no lesson loaded, for comparison.
 const steps = Number(process.argv[4] ?? 200);
-
-function startXvfb() {
-  const xvfb = spawn('Xvfb', ['-displayfd', '3', '-screen', '0', '1280x900x24', '-nolisten', 'tcp'], {
-    stdio: ['ignore', 'ignore', 'ignore', 'pipe'],
-  });
-  return new Promise((resolve, reject) => {
-    let number = '';
-    const timer = setTimeout(() => reject(new Error('Xvfb did not start')), 30000);
-    xvfb.stdio[3].on('data', (chunk) => {
-      number += chunk.toString();
-      if (number.includes('\n')) {
-        clearTimeout(timer);
-        resolve({ xvfb, display: `:${number.trim()}` });
-      }
-    });
-  });
-}
 
 function generatedLesson() {
   const version = { major: 1, minor: 0 };

@@ -18,33 +18,16 @@
 //
 // Needs what the end-to-end tests need: Xvfb, WebKitWebDriver and
 // tests/e2e/node_modules (npm install there). A round takes about 0.2 s.
-import { spawn } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
+import { startXvfb } from './xvfb.mjs';
 
 const binary = path.resolve(process.argv[2] ?? 'build/main/tessaloom');
 const rounds = Number(process.argv[3] ?? 300);
 const warmup = Number(process.argv[4] ?? 50);
 const SAMPLE_EVERY = 10;
 const root = path.resolve(new URL('..', import.meta.url).pathname);
-
-function startXvfb() {
-  const xvfb = spawn('Xvfb', ['-displayfd', '3', '-screen', '0', '1280x900x24', '-nolisten', 'tcp'], {
-    stdio: ['ignore', 'ignore', 'ignore', 'pipe'],
-  });
-  return new Promise((resolve, reject) => {
-    let number = '';
-    const timer = setTimeout(() => reject(new Error('Xvfb did not start')), 30000);
-    xvfb.stdio[3].on('data', (chunk) => {
-      number += chunk.toString();
-      if (number.includes('\n')) {
-        clearTimeout(timer);
-        resolve({ xvfb, display: `:${number.trim()}` });
-      }
-    });
-  });
-}
 
 // Each template's id, title and step count, and for one whose first step
 // asks a multiple choice question, the place of the right choice; that one
