@@ -15,6 +15,17 @@
 
 namespace tessaloom::views::testing {
 
+inline constexpr const char* kDismiss = "Đã hiểu — thử lại →";
+inline constexpr const char* kNextVariant = "Biến thể tiếp theo →";
+
+// Runs `f` and returns what it printed on standard error.
+template <class F>
+std::string stderr_of(F&& f) {
+    ::testing::internal::CaptureStderr();
+    f();
+    return ::testing::internal::GetCapturedStderr();
+}
+
 inline JsonValue lesson_value(const Lesson& lesson) { return *read_json_value(to_pretty_json(lesson)); }
 
 inline Block text_block(std::string id, std::string content = "Nội dung") {

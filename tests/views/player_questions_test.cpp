@@ -15,20 +15,13 @@ namespace {
 
 using testing::concept_of;
 using testing::concept_step;
+using testing::kDismiss;
+using testing::kNextVariant;
 using testing::lesson_with;
 using testing::plain_step;
 using testing::PlayerPage;
+using testing::stderr_of;
 using testing::text_block;
-
-constexpr const char* kDismiss = "Đã hiểu — thử lại →";
-constexpr const char* kNextVariant = "Biến thể tiếp theo →";
-
-template <class F>
-std::string stderr_of(F&& f) {
-    ::testing::internal::CaptureStderr();
-    f();
-    return ::testing::internal::GetCapturedStderr();
-}
 
 std::string why(const std::string& id) { return "Vì " + id + "."; }
 

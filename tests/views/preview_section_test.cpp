@@ -12,25 +12,18 @@ namespace {
 using testing::block_id;
 using testing::concept_of;
 using testing::concept_step;
+using testing::kDismiss;
+using testing::kNextVariant;
 using testing::lesson_with;
 using testing::plain_step;
 using testing::PlayerPage;
+using testing::stderr_of;
 using testing::text_block;
 using testing::variant;
 using D = DifficultyVariant;
 
 constexpr const char* kNoLesson = "Chưa có bài học. Hãy cấu hình cài đặt và phạm vi, sau đó nhấn Tạo bài học.";
 constexpr const char* kNoContent = "Không có nội dung cho bước này.";
-constexpr const char* kDismiss = "Đã hiểu — thử lại →";
-constexpr const char* kNextVariant = "Biến thể tiếp theo →";
-
-// Runs `f` and returns what it printed on standard error.
-template <class F>
-std::string stderr_of(F&& f) {
-    ::testing::internal::CaptureStderr();
-    f();
-    return ::testing::internal::GetCapturedStderr();
-}
 
 Lesson three_plain_steps() {
     return lesson_with({plain_step("s1", {text_block("b1")}, "Một"),
