@@ -14,11 +14,6 @@ constexpr const char* kField = "padding:0.35rem 0.6rem;border:1px solid #ccc;bor
 constexpr const char* kCheckButton =
     "padding:0.35rem 0.7rem;border:none;border-radius:4px;cursor:pointer;background:#198754;color:white;";
 
-std::string text_at(const JsonValue& v, std::string_view key) {
-    const JsonValue* x = v.find(key);
-    return x && x->is_string() ? x->as_string() : std::string();
-}
-
 }  // namespace
 
 Node FillInBlank(const FillInBlankProps& p) {

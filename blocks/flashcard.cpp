@@ -14,11 +14,6 @@ constexpr const char* kFlipButton =
 constexpr const char* kFlipBackButton =
     "padding:0.35rem 0.9rem;border:none;border-radius:4px;cursor:pointer;background:#6c757d;color:white;";
 
-std::string text_at(const JsonValue& block, std::string_view key) {
-    const JsonValue* v = block.find(key);
-    return v && v->is_string() ? v->as_string() : std::string();
-}
-
 }  // namespace
 
 Node Flashcard(const FlashcardProps& p) {

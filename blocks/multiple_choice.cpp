@@ -13,11 +13,6 @@ constexpr const char* kPrompt = "font-weight:600;margin:0 0 0.5rem;";
 constexpr const char* kRow = "display:block;margin:0.3rem 0;cursor:pointer;";
 constexpr const char* kRadio = "margin-right:0.5rem;";
 
-std::string text_at(const JsonValue& v, std::string_view key, std::string fallback = {}) {
-    const JsonValue* x = v.find(key);
-    return x && x->is_string() ? x->as_string() : fallback;
-}
-
 const JsonValue::Array& choices_of(const JsonValue& block) {
     static const JsonValue::Array none;
     const JsonValue* x = block.find("choices");
