@@ -39,13 +39,15 @@ namespace tessaloom {
 // Appended to every start failure: the command that tells what is missing.
 inline constexpr std::string_view kDaemonSetupHint = "\n  Run: bash scripts/check-python.sh";
 
+// Any hook may be left out; the default initializers let a caller name only
+// the ones it uses.
 struct DaemonTaskHooks {
-    std::function<void(std::function<void()>)> post_to_ui;
-    std::function<void(DaemonStatus)> set_status;
-    std::function<void(JsonValue)> set_lesson;
+    std::function<void(std::function<void()>)> post_to_ui{};
+    std::function<void(DaemonStatus)> set_status{};
+    std::function<void(JsonValue)> set_lesson{};
     // Called once, after set_status(Failed), when the daemon could not be
     // started: the task then ends and every later request is dropped.
-    std::function<void(std::string)> set_start_failure;
+    std::function<void(std::string)> set_start_failure{};
 };
 
 // "Failed to start daemon: {error}\n  python tried: {python}" and the setup hint.

@@ -71,7 +71,9 @@ void expect_unanswered(const PlayerPage& pg, const Block& b) {
     for (auto n : controls(pg)) {
         if (pg.doc.tag(n) != "input") continue;
         EXPECT_FALSE(pg.doc.checked(n)) << "a ticked radio";
-        if (pg.doc.attr(n, "type") != std::optional<std::string>("radio")) EXPECT_EQ(pg.doc.value(n), "");
+        if (pg.doc.attr(n, "type") != std::optional<std::string>("radio")) {
+            EXPECT_EQ(pg.doc.value(n), "");
+        }
     }
 }
 
