@@ -1,5 +1,6 @@
 #include <cmath>
 #include <limits>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -16,14 +17,23 @@ namespace {
 constexpr double kInf = std::numeric_limits<double>::infinity();
 constexpr double kNan = std::numeric_limits<double>::quiet_NaN();
 
+struct NumericCase {
+    const char* typed;
+    double expected;
+    double tolerance;
+    bool right;
+};
+
+void expect_numeric_answers(std::span<const NumericCase> cases) {
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.typed) + " against " + std::to_string(c.expected) + " ± " +
+                     std::to_string(c.tolerance));
+        EXPECT_EQ(numeric_answer_right(c.typed, c.expected, c.tolerance), c.right);
+    }
+}
+
 TEST(NumericAnswer, ToleranceEdges) {
-    struct Case {
-        const char* typed;
-        double expected;
-        double tolerance;
-        bool right;
-    };
-    const Case cases[] = {
+    const NumericCase cases[] = {
         {"9.81", 9.81, kDefaultNumericTolerance, true},
         {"9.8105", 9.81, kDefaultNumericTolerance, true},
         {"9.811", 9.81, kDefaultNumericTolerance, true},  // the bound itself
@@ -58,11 +68,7 @@ TEST(NumericAnswer, ToleranceEdges) {
         {"abc", 9.81, kDefaultNumericTolerance, false},
         {"9,81", 9.81, kDefaultNumericTolerance, false},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(c.typed) + " against " + std::to_string(c.expected) + " ± " +
-                     std::to_string(c.tolerance));
-        EXPECT_EQ(numeric_answer_right(c.typed, c.expected, c.tolerance), c.right);
-    }
+    expect_numeric_answers(cases);
 }
 
 TEST(NumericAnswer, TheSlackIsAFewUnitsInTheLastPlaceAndNoMore) {
@@ -81,13 +87,7 @@ TEST(NumericAnswer, TheSlackIsAFewUnitsInTheLastPlaceAndNoMore) {
 // The slack follows the size of the numbers compared: the bound is kept at
 // every scale, and past it nothing is taken that the numbers can tell apart.
 TEST(NumericAnswer, ToleranceAtEveryScale) {
-    struct Case {
-        const char* typed;
-        double expected;
-        double tolerance;
-        bool right;
-    };
-    const Case cases[] = {
+    const NumericCase cases[] = {
         {"1.1e-6", 1e-6, 1e-7, true},
         {"0.9e-6", 1e-6, 1e-7, true},
         {"1.1000001e-6", 1e-6, 1e-7, false},
@@ -114,11 +114,7 @@ TEST(NumericAnswer, ToleranceAtEveryScale) {
         {"999999999999999.5", 1e15, 0.001, false},
         {"1000000000000000.25", 1e15, 0.001, false},  // two doubles away
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(c.typed) + " against " + std::to_string(c.expected) + " ± " +
-                     std::to_string(c.tolerance));
-        EXPECT_EQ(numeric_answer_right(c.typed, c.expected, c.tolerance), c.right);
-    }
+    expect_numeric_answers(cases);
 }
 
 TEST(MathAnswer, BlanksRemovedAfterTrimming) {
