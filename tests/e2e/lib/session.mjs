@@ -297,10 +297,9 @@ function programPid(servicePid) {
   throw new Error('the driven program was not found');
 }
 
-// The page content's origin on the X screen, for real pointer input: the
-// program's largest visible window (a finished drag may leave its small
-// drag-image window behind).
-export function viewportOnScreen(session) {
+// The program's main window on the X screen: its largest visible one (a
+// finished drag may leave its small drag-image window behind).
+export function mainWindowOf(session) {
   const pid = programOf(session);
   const ids = execFileSync('xdotool', ['search', '--onlyvisible', '--pid', String(pid)]).toString().trim().split('\n');
   let best = null;
@@ -312,11 +311,17 @@ export function viewportOnScreen(session) {
       continue; // gone meanwhile
     }
     const field = (name) => Number((new RegExp(`${name}=(-?\\d+)`).exec(geometry) ?? [])[1]);
-    const w = { x: field('X'), y: field('Y'), area: field('WIDTH') * field('HEIGHT') };
+    const w = { id, x: field('X'), y: field('Y'), area: field('WIDTH') * field('HEIGHT') };
     if (Number.isFinite(w.x) && Number.isFinite(w.y) && Number.isFinite(w.area) && (best === null || w.area > best.area)) best = w;
   }
   if (best === null) throw new Error('no visible window of the program');
-  return { x: best.x, y: best.y };
+  return best;
+}
+
+// The page content's origin on the X screen, for real pointer input.
+export function viewportOnScreen(session) {
+  const { x, y } = mainWindowOf(session);
+  return { x, y };
 }
 
 export function xdotool(...args) {

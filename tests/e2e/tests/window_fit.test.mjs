@@ -6,10 +6,9 @@ import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
-import { execFileSync } from 'node:child_process';
 import { By } from 'selenium-webdriver';
 import {
-  startSession, waitForId, programOf, viewportOnScreen, xdotool, sleep, eventually, SESSION_MS, writeDaemonScript,
+  startSession, waitForId, mainWindowOf, viewportOnScreen, xdotool, sleep, eventually, SESSION_MS, writeDaemonScript,
 } from '../lib/session.mjs';
 
 const SUCCESS = '✅ Đã tạo bài học thành công! Cuộn xuống để xem trước.';
@@ -49,17 +48,9 @@ after(async () => {
   fs.rmSync(work, { recursive: true, force: true });
 }, { timeout: SESSION_MS });
 
-// The program's largest visible window, resized to the given page size.
+// The program's main window, resized to the given page size.
 async function resize(width, height) {
-  const ids = execFileSync('xdotool', ['search', '--onlyvisible', '--pid', String(programOf(session))])
-    .toString().trim().split('\n');
-  let best = null;
-  for (const id of ids) {
-    const geometry = execFileSync('xdotool', ['getwindowgeometry', '--shell', id]).toString();
-    const area = Number(/WIDTH=(\d+)/.exec(geometry)[1]) * Number(/HEIGHT=(\d+)/.exec(geometry)[1]);
-    if (best === null || area > best.area) best = { id, area };
-  }
-  xdotool('windowsize', best.id, width, height);
+  xdotool('windowsize', mainWindowOf(session).id, width, height);
   await eventually(async () => {
     assert.deepEqual(await driver.executeScript('return [innerWidth, innerHeight]'), [width, height]);
   });
