@@ -2,10 +2,17 @@
 # End-to-end tests of the real window: starts its own Xvfb, runs the node test
 # suite (WebKitWebDriver + xdotool) against the given tessaloom binary, and
 # cleans up every process it started.
-#   bash tests/e2e/run.sh build/main/tessaloom
+#   bash tests/e2e/run.sh build/main/tessaloom [test files...]
+# With test files given, only those run (paths relative to where it is called).
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-binary=$(realpath "${1:?usage: run.sh <path-to-tessaloom>}")
+binary=$(realpath "${1:?usage: run.sh <path-to-tessaloom> [test files...]}")
+shift
+targets=("$here/tests/")
+if [ "$#" -gt 0 ]; then
+  targets=()
+  for f in "$@"; do targets+=("$(realpath "$f")"); done
+fi
 [ -x "$binary" ] || { echo "e2e: no executable at $binary" >&2; exit 1; }
 for tool in Xvfb WebKitWebDriver xdotool node; do
   command -v "$tool" >/dev/null || { echo "e2e: $tool is missing (bash scripts/install-deps.sh test)" >&2; exit 1; }
@@ -44,7 +51,7 @@ set +e
 # A fresh home keeps the run away from the user's settings and lessons.
 DISPLAY=":$display" HOME="$work/home" TESSALOOM_E2E_BINARY="$binary" TESSALOOM_E2E_OUT="$here/out" \
   setsid timeout --kill-after=30 "$suite_timeout_s" \
-  node --test --test-concurrency=1 --test-timeout="$test_timeout_ms" "$here/tests/" </dev/null &
+  node --test --test-concurrency=1 --test-timeout="$test_timeout_ms" "${targets[@]}" </dev/null &
 suite_pid=$!
 wait "$suite_pid"
 status=$?
