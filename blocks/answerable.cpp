@@ -38,6 +38,7 @@ Answer use_answer(const AnswerCallback& on_answer, bool answerable) {
 
 Node feedback_slot(const Answer& answer, const std::optional<RuleHint>& rule, std::string explanation,
                    std::vector<std::string> lead_lines) {
+    if (!answer.answerable()) return el("div");
     switch (answer.state()) {
     case AnswerState::None:
         return el("div");

@@ -44,9 +44,9 @@ public:
     Answer(Signal<AnswerState> state, AnswerCallback on_answer, bool answerable = true)
         : state_(std::move(state)), on_answer_(std::move(on_answer)), answerable_(answerable) {}
 
-    // Reading while rendering subscribes the component. A question that takes
-    // no answer shows none.
-    AnswerState state() const { return answerable_ ? state_() : AnswerState::None; }
+    // Reading while rendering subscribes the component. A question locked
+    // after its answer keeps showing that answer.
+    AnswerState state() const { return state_(); }
     AnswerState peek() const { return state_.peek(); }
     bool answerable() const { return answerable_; }
     // Every graded answer, repeats included: the state first, so the page
@@ -65,11 +65,13 @@ private:
 // The answer state of the component being rendered, None on its first
 // render; kept while the component stays mounted (new props do not reset it).
 // `answerable` false: the question is on the page but takes no answer (the
-// player waits for something else), so grading does nothing.
+// player has taken its answer and shows what follows), so grading does
+// nothing; the answer already given stays marked.
 Answer use_answer(const AnswerCallback& on_answer, bool answerable = true);
 
 // The feedback slot, a child of the container after the controls:
-// - None: an empty div;
+// - None, or a question that takes no answer: an empty div (whoever locked
+//   the question shows the feedback of its answer);
 // - Right: CorrectReinforcement with `explanation` (empty when the block has none);
 // - Wrong: RuleOverlay with the rule's statement, `lead_lines` followed by
 //   the rule's examples, and a dismissal that clears the answer state; with

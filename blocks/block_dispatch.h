@@ -15,7 +15,7 @@ struct BlockDispatchProps {
     // Handed on to the six answerable components only.
     AnswerCallback on_answer;
     // Handed on to the six answerable components: false while the question
-    // is shown but takes no answer.
+    // answered stays on the page and takes no further answer.
     bool answerable = true;
     bool operator==(const BlockDispatchProps&) const = default;
 };

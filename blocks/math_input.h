@@ -11,9 +11,9 @@ struct MathInputRenderProps {
     MathInputBlock block;
     std::optional<RuleHint> rule;
     AnswerCallback on_answer;
-    // False while the player waits for something other than an answer (the
-    // rule to be acknowledged, the next variant): the controls are disabled
-    // and nothing is graded.
+    // False once the player has taken the answer and shows what follows it:
+    // the controls are disabled, nothing is graded, the answer given stays
+    // marked and the block shows no feedback of its own.
     bool answerable = true;
     bool operator==(const MathInputRenderProps&) const = default;
 };

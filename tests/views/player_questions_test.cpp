@@ -1,7 +1,7 @@
 // The player with the real block dispatch, for every answerable kind: each
-// question it presents starts unanswered, a concept step shows one reminder
-// and one praise, both the player's, and a question shown while the engine
-// waits for something else takes no answer.
+// question it presents starts unanswered; on a concept step the question
+// answered stays on the page, locked and showing the learner's answer, with
+// one feedback box, the player's, until the learner moves on.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -77,13 +77,12 @@ void expect_unanswered(const PlayerPage& pg, const Block& b) {
     }
 }
 
-// Shown but taking no answer: every control is disabled, clicking and typing
-// into them grade nothing and print nothing.
+// Every control is disabled, and clicking and typing into them change
+// nothing and print nothing.
 void expect_inert(PlayerPage& pg) {
     const auto ctrls = controls(pg);
     ASSERT_FALSE(ctrls.empty());
     for (auto n : ctrls) EXPECT_TRUE(pg.doc.attr(n, "disabled").has_value()) << pg.doc.html(n);
-    EXPECT_TRUE(praises(pg).empty());
     const std::string before = pg.doc.html();
     EXPECT_EQ(stderr_of([&] {
                   for (auto n : controls(pg)) {
@@ -94,7 +93,34 @@ void expect_inert(PlayerPage& pg) {
               }),
               "");
     EXPECT_EQ(pg.doc.html(), before);
-    for (auto n : controls(pg)) EXPECT_FALSE(pg.doc.checked(n));
+}
+
+// The question with the id `id` answered and kept: its own text, marked
+// right or wrong, the learner's choice or typed text still there, no
+// feedback box of its own, and it takes no further answer.
+void expect_kept(PlayerPage& pg, const std::string& id, bool right) {
+    const ui::NodeId block = block_node(pg);
+    EXPECT_NE(pg.doc.text_content(block).find(id), std::string::npos) << pg.doc.html(block);
+    const std::string cls = pg.doc.attr(block, "class").value_or("");
+    EXPECT_TRUE(cls.ends_with(right ? " lx-pulse-correct" : " lx-shake")) << cls;
+    int radios = 0, ticked = 0;
+    for (auto n : controls(pg)) {
+        if (pg.doc.tag(n) != "input") continue;
+        if (pg.doc.attr(n, "type") == std::optional<std::string>("radio")) {
+            ++radios;
+            ticked += pg.doc.checked(n) ? 1 : 0;
+        } else {
+            EXPECT_NE(pg.doc.value(n), "") << "the typed answer";
+        }
+    }
+    if (radios > 0) {
+        EXPECT_EQ(ticked, 1) << "the chosen radio";
+    }
+    for (auto n : inside(pg, block)) {
+        EXPECT_NE(pg.doc.attr(n, "class").value_or(""), "lx-overlay-ease") << "a reminder of the block's own";
+        EXPECT_FALSE(pg.doc.text_content(n).starts_with("Chính xác — ")) << "a praise of the block's own";
+    }
+    expect_inert(pg);
 }
 
 // ---- the six answerable kinds --------------------------------------------------
@@ -230,10 +256,11 @@ TEST(PlayerQuestions, EveryStepPresentedStartsUnanswered) {
     }
 }
 
-// A wrong answer: the player's one reminder, the rule of the concept and
-// nothing of the question behind it; that question, the next variant, takes
-// no answer until the reminder is dismissed, and then starts unanswered.
-TEST(PlayerQuestions, AWrongConceptAnswerShowsOneReminderAndTheNextQuestionWaits) {
+// A wrong answer: the question answered stays with the learner's answer,
+// under the player's one reminder (the rule of the concept, nothing of the
+// question's answer); dismissing it brings the next variant, unanswered.
+// Wrong again, the rule already seen: the next-variant bar, then the next.
+TEST(PlayerQuestions, AWrongConceptAnswerStaysUnderOneReminderUntilTheLearnerMovesOn) {
     for (const auto& k : answerable_kinds()) {
         SCOPED_TRACE(k.name);
         const std::vector<Block> qs = {
@@ -249,36 +276,32 @@ TEST(PlayerQuestions, AWrongConceptAnswerShowsOneReminderAndTheNextQuestionWaits
         EXPECT_TRUE(pg.doc.by_text("Quy tắc A").size() == 1u);
         EXPECT_EQ(pg.doc.html().find("Kết quả kỳ vọng"), std::string::npos);
         EXPECT_EQ(pg.doc.html().find(why("q0")), std::string::npos);
-        expect_inert(pg);
+        expect_kept(pg, "q0", /*right=*/false);
         EXPECT_EQ(reminders(pg), 1u);
 
         pg.press_text(kDismiss);
         EXPECT_EQ(reminders(pg), 0u);
         expect_unanswered(pg, qs[1]);
 
-        // Wrong again, the rule already seen: the next-variant bar, and again
-        // a question that waits.
         if (k.reports_wrong) {
             k.answer_wrong(pg);
-        } else {
-            k.answer_right(pg);
-            answer_wrong(k, pg);
+            EXPECT_EQ(pg.child_texts(pg.phase_panel()),
+                      (std::vector<std::string>{"Thử một ví dụ khác.", kNextVariant}));
+            EXPECT_EQ(reminders(pg), 0u);
+            EXPECT_TRUE(praises(pg).empty());
+            expect_kept(pg, "q1", /*right=*/false);
+            pg.press_text(kNextVariant);
+            expect_unanswered(pg, qs[2]);
         }
-        EXPECT_EQ(pg.child_texts(pg.phase_panel()), (std::vector<std::string>{"Thử một ví dụ khác.", kNextVariant}));
-        EXPECT_EQ(reminders(pg), 0u);
-        expect_inert(pg);
-        pg.press_text(kNextVariant);
-        expect_unanswered(pg, k.reports_wrong ? qs[2] : qs[3]);
     }
 }
 
-// A right answer: the praise carries the explanation of the question
-// answered, beside the block and not in it, until the next answer or step;
-// the next variant starts unanswered.
-TEST(PlayerQuestions, ARightConceptAnswerIsPraisedApartFromTheNextQuestion) {
+// A right answer: the praise, with the explanation of the question
+// answered, under that question; no further variant is asked on the step.
+TEST(PlayerQuestions, ARightConceptAnswerIsPraisedUnderTheQuestionAnswered) {
     for (const auto& k : answerable_kinds()) {
         SCOPED_TRACE(k.name);
-        const std::vector<Block> qs = {k.question("q0"), k.question("q1"), wrong_answerable(k, "q2"), k.question("q3")};
+        const std::vector<Block> qs = {k.question("q0"), k.question("q1")};
         PlayerPage pg(/*probe=*/false);
         pg.load(lesson_with({concept_step("s", concept_asking(qs)), plain_step("after", {text_block("t")})}));
 
@@ -286,14 +309,29 @@ TEST(PlayerQuestions, ARightConceptAnswerIsPraisedApartFromTheNextQuestion) {
         EXPECT_EQ(praises(pg), std::vector<std::string>{"Chính xác — " + why("q0")});
         EXPECT_EQ(panel_text(pg), "✓Chính xác — " + why("q0"));
         EXPECT_EQ(pg.dots(), (std::vector<std::string>{"mastery-dot mastered", "mastery-dot "}));
-        expect_unanswered(pg, qs[1]);
+        expect_kept(pg, "q0", /*right=*/true);
+        EXPECT_EQ(pg.doc.html().find("q1"), std::string::npos) << "a further variant";
+        EXPECT_EQ(praises(pg).size(), 1u);
+    }
+}
 
-        k.answer_right(pg);
-        EXPECT_EQ(praises(pg), std::vector<std::string>{"Chính xác — " + why("q1")});
-        expect_unanswered(pg, qs[2]);
-        answer_wrong(k, pg);  // answering again replaces the praise
-        EXPECT_TRUE(praises(pg).empty());
-        EXPECT_EQ(reminders(pg), 1u);
+// The last variant answered wrong: the question answered and the line that
+// the concept's questions are used up, never the empty-step text.
+TEST(PlayerQuestions, TheLastVariantAnsweredWrongStaysWithTheUsedUpLine) {
+    for (const auto& k : answerable_kinds()) {
+        SCOPED_TRACE(k.name);
+        const std::vector<Block> qs = {wrong_answerable(k, "q0"), wrong_answerable(k, "q1")};
+        PlayerPage pg(/*probe=*/false);
+        pg.load(lesson_with({concept_step("s", concept_asking(qs)), plain_step("after", {k.question("p")})}));
+        answer_wrong(k, pg);
+        pg.press_text(kDismiss);
+        answer_wrong(k, pg);
+        expect_kept(pg, "q1", /*right=*/false);
+        EXPECT_EQ(panel_text(pg), "Đã hết câu hỏi của khái niệm này — nhấn “Tiếp tục →” để sang bước tiếp theo.");
+        EXPECT_TRUE(pg.doc.by_text("Không có nội dung cho bước này.").empty());
+        EXPECT_EQ(reminders(pg), 0u);
+        pg.press(pg.continue_button());
+        expect_unanswered(pg, k.question("p"));
     }
 }
 

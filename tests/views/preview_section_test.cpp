@@ -141,39 +141,49 @@ TEST(PreviewSection, AConceptStepPlayedThroughWrongRuleRotateAndRight) {
     EXPECT_EQ(pg.rule(), "Quy tắc A");
     EXPECT_EQ(pg.dots(), (std::vector<std::string>{"mastery-dot mastered", "mastery-dot ", "mastery-dot "}));
 
-    // Wrong: the next variant is shown at once, beside the rule overlay.
+    // Wrong: the question answered stays, under the rule overlay.
     pg.answer(false);
-    EXPECT_EQ(pg.block(), "r2-q");
+    EXPECT_EQ(pg.block(), "r1-q");
     EXPECT_EQ(pg.doc.attr(pg.phase_panel(), "class"), "lx-overlay-ease");
     EXPECT_EQ(pg.doc.text_content(pg.doc.children(pg.phase_panel()).at(1)), "Quy tắc A");
     EXPECT_EQ(pg.child_texts(pg.doc.by_tag("ul").at(0)), (std::vector<std::string>{"ví dụ 1", "ví dụ 2"}));
     EXPECT_EQ(pg.dots(), (std::vector<std::string>{"mastery-dot mastered", "mastery-dot in-progress", "mastery-dot "}));
 
-    // Dismissing acknowledges the rule and rotates back to answering.
+    // Dismissing acknowledges the rule and brings the next variant.
     pg.press_text(kDismiss);
     EXPECT_TRUE(pg.doc.children(pg.phase_panel()).empty());
     EXPECT_EQ(pg.block(), "r2-q");
 
-    // Wrong again, the rule already seen: the next-variant bar.
+    // Wrong again, the rule already seen: the next-variant bar under the
+    // question answered, and the next variant once pressed.
     pg.answer(false);
     EXPECT_EQ(pg.doc.attr(pg.phase_panel(), "style"),
               "margin-top:0.75rem;padding:0.75rem;background:#e7f5ff;border-radius:6px;display:flex;"
               "justify-content:space-between;align-items:center;");
     EXPECT_EQ(pg.child_texts(pg.phase_panel()), (std::vector<std::string>{"Thử một ví dụ khác.", kNextVariant}));
-    EXPECT_EQ(pg.block(), "r3-q");
+    EXPECT_EQ(pg.block(), "r2-q");
     pg.press_text(kNextVariant);
     EXPECT_TRUE(pg.doc.children(pg.phase_panel()).empty());
+    EXPECT_EQ(pg.block(), "r3-q");
 
-    // Right: mastered, and the learner stays on the step with the next variant.
+    // Right: mastered, praised under the question answered, and no further
+    // variant is asked; answers from it are ignored.
     pg.answer(true);
     EXPECT_EQ(pg.dots(), (std::vector<std::string>{"mastery-dot mastered", "mastery-dot mastered", "mastery-dot "}));
     EXPECT_EQ(pg.counter(), "Bước 2/3");
-    EXPECT_EQ(pg.block(), "r4-q");
-    pg.answer(true);
-    EXPECT_EQ(pg.doc.text_content(pg.doc.children(pg.part(4)).at(1)), kNoContent);
+    EXPECT_EQ(pg.block(), "r3-q");
+    EXPECT_EQ(pg.doc.text_content(pg.phase_panel()), "✓Chính xác — lập luận rất tốt.");
+    const std::string before = pg.doc.html();
+    EXPECT_EQ(stderr_of([&] {
+                  pg.answer(true);
+                  pg.answer(false);
+              }),
+              "");
+    EXPECT_EQ(pg.doc.html(), before);
     pg.press(pg.continue_button());
     EXPECT_EQ(pg.block(), "outro");
     EXPECT_EQ(pg.rule(), "(none)");
+    EXPECT_TRUE(pg.doc.children(pg.phase_panel()).empty());
 }
 
 TEST(PreviewSection, DotTitlesNameStepPositionsAndASharedConceptSharesItsMastery) {
@@ -205,15 +215,26 @@ TEST(PreviewSection, AnswersWhileAPanelIsShownAreRefusedWithOneLine) {
     EXPECT_EQ(pg.doc.html(), before);
 }
 
-TEST(PreviewSection, AnExhaustedPoolKeepsTheBarAndTheLearnerCanStillMoveOn) {
+// The last variant answered wrong: the question answered stays with a line
+// saying the concept's questions are used up, never the empty-step text,
+// and "Tiếp tục →" moves on.
+TEST(PreviewSection, AnExhaustedPoolKeepsTheQuestionSaysSoAndTheLearnerCanStillMoveOn) {
     struct Case {
         std::vector<Rotation> pool;
         int wrong_answers;  // each followed by a dismissal while the overlay shows
+        const char* last_asked;
+        std::string printed;
     };
-    // Pools that repeat an id: the rotation is used up while the count of
-    // used variants says otherwise.
-    for (const auto& c : std::vector<Case>{{{variant("r1"), variant("r1")}, 1},
-                                           {{variant("r1"), variant("r2"), variant("r1"), variant("r2")}, 2}}) {
+    const std::string kUsedUp = "Đã hết câu hỏi của khái niệm này — nhấn “Tiếp tục →” để sang bước tiếp theo.";
+    const std::vector<Case> cases = {
+        {{variant("r1"), variant("r2")}, 2, "r2-q", ""},
+        // Pools that repeat an id: the rotation is used up while the count
+        // of used variants says otherwise.
+        {{variant("r1"), variant("r1")}, 1, "r1-q", "PreviewSection: rotate failed: PoolExhausted\n"},
+        {{variant("r1"), variant("r2"), variant("r1"), variant("r2")}, 2, "r2-q", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pool.size());
         PlayerPage pg;
         pg.load(lesson_with({concept_step("s", concept_of("A", c.pool)), plain_step("s2", {text_block("after")})}));
         std::string printed;
@@ -221,15 +242,23 @@ TEST(PreviewSection, AnExhaustedPoolKeepsTheBarAndTheLearnerCanStillMoveOn) {
             pg.answer(false);
             if (!pg.doc.by_text(kDismiss).empty()) printed += stderr_of([&] { pg.press_text(kDismiss); });
         }
-        EXPECT_EQ(printed, c.wrong_answers == 1 ? "PreviewSection: rotate failed: PoolExhausted\n" : "");
-        EXPECT_EQ(pg.child_texts(pg.phase_panel()), (std::vector<std::string>{"Thử một ví dụ khác.", kNextVariant}));
-        EXPECT_EQ(pg.block(), "(no block)");
-        EXPECT_EQ(stderr_of([&] { pg.press_text(kNextVariant); }), "PreviewSection: rotate failed: PoolExhausted\n");
-        EXPECT_EQ(pg.child_texts(pg.phase_panel()), (std::vector<std::string>{"Thử một ví dụ khác.", kNextVariant}));
+        EXPECT_EQ(printed, c.printed);
+        EXPECT_EQ(pg.block(), c.last_asked);
+        EXPECT_EQ(pg.doc.text_content(pg.phase_panel()), kUsedUp);
+        EXPECT_TRUE(pg.doc.by_text(kNoContent).empty());
+        EXPECT_TRUE(pg.doc.by_text(kNextVariant).empty());
         EXPECT_EQ(stderr_of([&] { pg.press(pg.continue_button()); }), "");
         EXPECT_EQ(pg.block(), "after");
         EXPECT_TRUE(pg.doc.children(pg.phase_panel()).empty());
     }
+    // On the last step there is nowhere to move on to.
+    PlayerPage pg;
+    pg.load(lesson_with({concept_step("s", concept_of("A", {variant("r1")}))}));
+    pg.answer(false);
+    EXPECT_EQ(pg.block(), "r1-q");
+    EXPECT_EQ(pg.doc.text_content(pg.phase_panel()),
+              "Đã hết câu hỏi của khái niệm này — đây là bước cuối của bài học.");
+    EXPECT_TRUE(pg.continue_disabled());
 }
 
 TEST(PreviewSection, DocumentsThatDoNotReadLeaveTheNoLessonText) {

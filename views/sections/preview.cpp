@@ -38,6 +38,8 @@ constexpr const char* kRotatingBar =
     "justify-content:space-between;align-items:center;";
 constexpr const char* kNextVariantButton =
     "padding:0.4rem 0.9rem;background:#0d6efd;color:white;border:none;border-radius:4px;cursor:pointer;";
+constexpr const char* kUsedUpBar =
+    "margin-top:0.75rem;padding:0.75rem;background:#f1f3f5;border-radius:6px;color:#495057;";
 constexpr const char* kCompleteBanner =
     "margin-top:0.75rem;padding:0.75rem;background:#d3f9d8;border-left:4px solid #2f9e44;border-radius:6px;";
 
@@ -67,19 +69,43 @@ Node mastery_dots(const LessonSession& session, std::size_t shown_index) {
     return el("div", {cls("mastery-row")}, std::move(dots));
 }
 
-Node phase_panel(Phase phase, const std::optional<blocks::RuleHint>& rule, const std::optional<std::string>& praise,
-                 const Callback<void()>& on_dismiss, const Callback<void()>& on_next_variant) {
-    switch (phase) {
+// What follows the answer on the page: the praise, the rule, the offer of
+// another variant, or the end of the concept's questions.
+struct PhasePanelProps {
+    Phase phase = Phase::Answering;
+    std::optional<blocks::RuleHint> rule;
+    const AnsweredQuestion* answered = nullptr;  // the concept question answered, if kept
+    bool variant_left = false;                   // the concept has a question left to ask
+    bool last_step = false;
+    Callback<void()> on_dismiss;
+    Callback<void()> on_next_variant;
+};
+
+Node used_up_line(bool last_step) {
+    return el("div",
+              {style(kUsedUpBar)},
+              {last_step ? "Đã hết câu hỏi của khái niệm này — đây là bước cuối của bài học."
+                         : "Đã hết câu hỏi của khái niệm này — nhấn “Tiếp tục →” để sang bước tiếp theo."});
+}
+
+Node phase_panel(const PhasePanelProps& p) {
+    switch (p.phase) {
     case Phase::Answering:
-        // The praise of the question answered last, apart from the one now shown.
-        return praise ? component(blocks::CorrectReinforcement, blocks::CorrectReinforcementProps{*praise}) : el("div");
+        // An answer the engine took: right is praised, wrong here means the
+        // concept has no question left.
+        if (!p.answered) return el("div");
+        if (p.answered->right)
+            return component(blocks::CorrectReinforcement, blocks::CorrectReinforcementProps{p.answered->explanation});
+        return used_up_line(p.last_step);
     case Phase::AwaitingRuleAck:
         return component(
             blocks::RuleOverlay,
-            blocks::RuleOverlayProps{rule ? rule->rule_statement : std::string(blocks::kFallbackRuleStatement),
-                                     rule ? rule->pattern_examples : std::vector<std::string>(),
-                                     on_dismiss});
-    case Phase::Rotating:
+            blocks::RuleOverlayProps{p.rule ? p.rule->rule_statement : std::string(blocks::kFallbackRuleStatement),
+                                     p.rule ? p.rule->pattern_examples : std::vector<std::string>(),
+                                     p.on_dismiss});
+    case Phase::Rotating: {
+        if (!p.variant_left) return used_up_line(p.last_step);
+        auto on_next_variant = p.on_next_variant;
         return el("div",
                   {style(kRotatingBar)},
                   {
@@ -88,6 +114,7 @@ Node phase_panel(Phase phase, const std::optional<blocks::RuleHint>& rule, const
                          {style(kNextVariantButton), on_click([on_next_variant] { on_next_variant(); })},
                          {"Biến thể tiếp theo →"}),
                   });
+    }
     case Phase::Complete:
         break;
     }
@@ -136,13 +163,17 @@ Node PreviewSection(const PreviewSectionProps& p) {
 
     const PlayerFrame f = player_frame(s);
     const ShownQuestion& question = shown();
-    // Keyed by the question presented: each one mounts afresh, unanswered.
-    // It takes answers only while the engine waits for one.
-    Node block_node =
-        f.block ? component(p.block_view ? p.block_view : blocks::BlockDispatch,
-                            blocks::BlockDispatchProps{*f.block, f.rule, on_answer, s.phase == Phase::Answering})
-                      .key("question-" + std::to_string(question.number))
-                : el("p", {style(kMuted)}, {"Không có nội dung cho bước này."});
+    // A concept question answered stays, locked, until the learner moves on;
+    // otherwise the engine's question, taking answers while the engine waits
+    // for one. Keyed by the question presented: each one mounts afresh,
+    // unanswered, and the one answered keeps the learner's answer.
+    const AnsweredQuestion* answered = question.answered ? &*question.answered : nullptr;
+    const std::optional<Block>& shown_block = answered ? std::optional<Block>(answered->block) : f.block;
+    const bool answerable = !answered && s.phase == Phase::Answering;
+    Node block_node = shown_block ? component(p.block_view ? p.block_view : blocks::BlockDispatch,
+                                              blocks::BlockDispatchProps{*shown_block, f.rule, on_answer, answerable})
+                                        .key("question-" + std::to_string(question.number))
+                                  : el("p", {style(kMuted)}, {"Không có nội dung cho bước này."});
     const auto& message = save_message();
 
     return el("div",
@@ -168,7 +199,8 @@ Node PreviewSection(const PreviewSectionProps& p) {
                      {
                          el("h3", {style(kStepTitle)}, {text(f.step_title)}),
                          std::move(block_node),
-                         phase_panel(s.phase, f.rule, question.praise, on_dismiss, on_next_variant),
+                         phase_panel(PhasePanelProps{
+                             s.phase, f.rule, answered, f.block.has_value(), f.last_step, on_dismiss, on_next_variant}),
                      }),
                   el("div",
                      {style(kSaveRow)},

@@ -13,12 +13,11 @@ void report(const char* operation, const SessionError& error) {
     std::fprintf(stderr, "PreviewSection: %s failed: %s\n", operation, debug_string(error).c_str());
 }
 
-// The next question presented, starting unanswered, with the praise of the
-// answer that brought it.
-void present_next(const ShownSignal& shown, std::optional<std::string> praise = std::nullopt) {
-    shown.with_mut([&](ShownQuestion& q) {
+// The next question presented, starting unanswered.
+void present_next(const ShownSignal& shown) {
+    shown.with_mut([](ShownQuestion& q) {
         ++q.number;
-        q.praise = std::move(praise);
+        q.answered.reset();
     });
 }
 
@@ -44,24 +43,37 @@ void rebuild_session(const std::optional<JsonValue>& lesson_json, const SessionS
 
 void answer_block(const SessionSignal& session, const ShownSignal& shown, bool right) {
     if (!session.peek()) return;
-    bool taken = false;
-    std::string explanation;
+    // The question answered takes no further answer. Where the engine takes
+    // answers again (after a right answer, or with no variant left) it would
+    // record one against its next variant, which is not on the page.
+    if (shown.peek().answered && session.peek()->phase == Phase::Answering) return;
+    std::optional<AnsweredQuestion> answered;
     session.with_mut([&](std::optional<LessonSession>& s) {
         // Before the answer moves the engine on: on a concept step the block
         // answered is the variant asked now.
-        const bool on_concept = current_concept(*s) != nullptr;
-        if (const Rotation* asked = current_rotation(*s))
-            explanation = blocks::praise_explanation(asked->question_block);
+        std::optional<AnsweredQuestion> asked;
+        if (current_concept(*s))
+            if (const Rotation* r = current_rotation(*s))
+                asked = AnsweredQuestion{r->question_block, right, blocks::praise_explanation(r->question_block)};
         if (auto r = submit_answer_at(*s, right, now_ms()); !r) {
             report("submit_answer_at", r.error());
             return;
         }
-        taken = on_concept;
+        answered = std::move(asked);
     });
     // A step without a concept keeps its block, which shows its own praise or
-    // reminder; on a concept step the engine has moved on to another question.
-    if (taken) present_next(shown, right ? std::optional<std::string>(std::move(explanation)) : std::nullopt);
+    // reminder.
+    if (answered) shown.with_mut([&](ShownQuestion& q) { q.answered = std::move(answered); });
 }
+
+namespace {
+
+// Presents the next variant once the engine takes answers again.
+void present_if_answering(const SessionSignal& session, const ShownSignal& shown) {
+    if (session.peek() && session.peek()->phase == Phase::Answering) present_next(shown);
+}
+
+}  // namespace
 
 void acknowledge_and_rotate(const SessionSignal& session, const ShownSignal& shown) {
     if (!session.peek()) return;
@@ -69,7 +81,7 @@ void acknowledge_and_rotate(const SessionSignal& session, const ShownSignal& sho
         if (auto r = acknowledge_rule(*s); !r) report("acknowledge_rule", r.error());
         if (auto r = rotate(*s); !r) report("rotate", r.error());
     });
-    present_next(shown);
+    present_if_answering(session, shown);
 }
 
 void rotate_variant(const SessionSignal& session, const ShownSignal& shown) {
@@ -77,7 +89,7 @@ void rotate_variant(const SessionSignal& session, const ShownSignal& shown) {
     session.with_mut([](std::optional<LessonSession>& s) {
         if (auto r = rotate(*s); !r) report("rotate", r.error());
     });
-    present_next(shown);
+    present_if_answering(session, shown);
 }
 
 void continue_step(const SessionSignal& session, const ShownSignal& shown) {
