@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/make_folders.h"
 #include "platform/os_error.h"
 #include "platform/process.h"
 #include "platform/random.h"
@@ -47,27 +48,6 @@ std::string random_name_part() {
     return out;
 }
 
-bool is_folder(const fs::path& p) {
-    std::error_code ec;
-    return fs::is_directory(p, ec);
-}
-
-// Makes the folder and its missing ancestors (`mode` less the umask). A
-// failure is the system's error for the folder that could not be made, so a
-// file standing where a folder should be gives "File exists".
-int make_folders(const fs::path& folder, mode_t mode) {
-    if (folder.empty()) return 0;
-    if (::mkdir(folder.c_str(), mode) == 0) return 0;
-    int err = errno;
-    if (err != ENOENT) return is_folder(folder) ? 0 : err;
-    const fs::path parent = folder.parent_path();
-    if (parent == folder) return err;
-    if (int made = make_folders(parent, mode); made != 0) return made;
-    if (::mkdir(folder.c_str(), mode) == 0) return 0;
-    err = errno;
-    return is_folder(folder) ? 0 : err;
-}
-
 void fsync_folder(const fs::path& folder) {
     int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return;
@@ -87,7 +67,8 @@ std::expected<void, std::string> atomic_replace_file(const fs::path& dest, std::
     if (has_parent) {
         fs::path parent = dest.parent_path();
         if (!parent.empty()) folder = parent;
-        if (int err = make_folders(folder, options.folder_mode); err != 0) return std::unexpected(os_error_text(err));
+        if (auto made = make_folders(folder, options.folder_mode); !made)
+            return std::unexpected(os_error_text(made.error()));
     }
 
     // 2. The temporary file, made new so that nothing existing is truncated.

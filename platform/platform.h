@@ -6,6 +6,7 @@
 #include "platform/random.h"
 #include "platform/uuid.h"
 #include "platform/home.h"
+#include "platform/make_folders.h"
 #include "platform/process.h"
 #include "platform/read_file.h"
 #include "platform/try.h"

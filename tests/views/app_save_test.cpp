@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "player_page.h"
+#include "tests/support/temp_home.h"
 #include "views/app.h"
 
 namespace tessaloom::views {
@@ -17,6 +18,7 @@ using ui::KeyMods;
 constexpr KeyMods kCtrl{.ctrl = true};
 
 struct AppSavePage : testing::Page {
+    tessaloom::testing::TempHome home;  // a save makes its lessons folder there
     int dialogs_opened = 0;
     AppProps props{ui::Signal<Settings>(Settings{}),
                    ui::Signal<std::string>(std::string()),

@@ -8,6 +8,7 @@
 
 #include "library_fixtures.h"
 #include "page.h"
+#include "tests/support/child.h"
 #include "tests/support/temp_dir.h"
 #include "views/view.h"
 
@@ -151,13 +152,50 @@ TEST(LibraryOverlay, EmptyFolderLinesFollowTheAppliedFilter) {
     EXPECT_EQ(pg.child_texts(pg.list()), std::vector<std::string>{kNoMatch});
 }
 
-TEST(LibraryOverlay, AMissingFolderIsOneUnreadableRow) {
+// What the overlay shows for `folder` once its scan is done: the count text,
+// then the tooltip of each unreadable row, then the empty line if any.
+std::string shown_for(const std::filesystem::path& folder) {
     LibraryPage pg;
-    pg.show(pg.dir.path() / "lessons");
+    pg.show(folder);
     pg.finish_scan();
-    EXPECT_EQ(pg.count_text(), "1 bài học");
-    EXPECT_EQ(pg.tooltips(), std::vector<std::string>{"transient read error: No such file or directory (os error 2)"});
-    EXPECT_TRUE(pg.doc.by_text(kNoLessons).empty());
+    std::string out = pg.count_text().value_or("(no count)");
+    for (const auto& tip : pg.tooltips()) out += " | " + tip;
+    for (const char* line : {kNoLessons, kNoMatch})
+        if (!pg.doc.by_text(line).empty()) out += " | " + std::string(line);
+    return out;
+}
+
+TEST(LibraryOverlay, AMissingFolderIsEmptyAndOneThatCannotBeListedIsOneUnreadableRow) {
+    TempDir dir;
+    std::filesystem::permissions(dir.path(), std::filesystem::perms::all, std::filesystem::perm_options::add);
+    const auto file = dir.write("lessons.txt", "a file where the folder should be");
+    const auto locked = dir.mkdir("locked");
+    lesson_at(dir, "locked/a.json", "Hidden", 10);
+    std::filesystem::permissions(locked, std::filesystem::perms::none);
+    // Root lists any folder: that row's overlay runs as an unprivileged user.
+    const auto unprivileged = [](std::filesystem::path folder) {
+        return tessaloom::testing::run_unprivileged([&] { return shown_for(folder); });
+    };
+    struct Row {
+        const char* name;
+        std::optional<std::string> shown;
+        std::string expected;
+    };
+    const std::vector<Row> rows = {
+        {"missing", shown_for(dir.path() / "lessons"), "0 bài học | " + std::string(kNoLessons)},
+        {"missing with its parent",
+         shown_for(dir.path() / ".tessaloom" / "lessons"),
+         "0 bài học | " + std::string(kNoLessons)},
+        {"a file", shown_for(file), "1 bài học | transient read error: Not a directory (os error 20)"},
+        {"no read permission",
+         unprivileged(locked),
+         "1 bài học | transient read error: Permission denied (os error 13)"},
+    };
+    std::filesystem::permissions(locked, std::filesystem::perms::owner_all);
+    for (const auto& r : rows) {
+        ASSERT_TRUE(r.shown.has_value()) << r.name << ": could not drop privileges";
+        EXPECT_EQ(*r.shown, r.expected) << r.name;
+    }
 }
 
 TEST(LibraryOverlay, UnreadableFilesAreListedWithTheirErrorAndNeverFiltered) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "library_fixtures.h"
+#include "tests/support/child.h"
 #include "tests/support/temp_dir.h"
 
 namespace tessaloom::views {
@@ -94,7 +95,19 @@ TEST(LibraryScan, UnreadableFilesCarryTheirErrorText) {
               }));
 }
 
-TEST(LibraryScan, AFolderThatCannotBeListedIsOneTransientRow) {
+TEST(LibraryScan, AFolderThatDoesNotExistGivesNothing) {
+    TempDir dir;
+    EXPECT_TRUE(scan_library(dir.path() / "lessons").empty());
+    EXPECT_TRUE(scan_library(dir.path() / ".tessaloom" / "lessons").empty()) << "its parent missing too";
+}
+
+// The one item of a scan, as text.
+std::string only_error(const LibraryScan& scan) {
+    if (scan.size() != 1 || !std::holds_alternative<LessonFileError>(scan[0])) return "(not one error)";
+    return to_string(std::get<LessonFileError>(scan[0]));
+}
+
+TEST(LibraryScan, AFolderThatIsThereButCannotBeListedIsOneTransientRow) {
     TempDir dir;
     const auto file = dir.write("plain.json", lesson_file_text("Plain"));
     struct Row {
@@ -102,15 +115,23 @@ TEST(LibraryScan, AFolderThatCannotBeListedIsOneTransientRow) {
         const char* text;
     };
     const std::vector<Row> rows = {
-        {dir.path() / "missing", "transient read error: No such file or directory (os error 2)"},
         {file, "transient read error: Not a directory (os error 20)"},
+        {file / "lessons", "transient read error: Not a directory (os error 20)"},
     };
-    for (const auto& r : rows) {
-        const LibraryScan scan = scan_library(r.folder);
-        ASSERT_EQ(scan.size(), 1u) << r.folder;
-        ASSERT_TRUE(std::holds_alternative<LessonFileError>(scan[0]));
-        EXPECT_EQ(to_string(std::get<LessonFileError>(scan[0])), r.text);
-    }
+    for (const auto& r : rows) EXPECT_EQ(only_error(scan_library(r.folder)), r.text) << r.folder;
+}
+
+TEST(LibraryScan, AFolderWithoutReadPermissionIsOneTransientRow) {
+    TempDir dir;
+    std::filesystem::permissions(dir.path(), std::filesystem::perms::all, std::filesystem::perm_options::add);
+    const auto locked = dir.mkdir("locked");
+    lesson_at(dir, "locked/a.json", "Hidden", 10);
+    std::filesystem::permissions(locked, std::filesystem::perms::none);
+    // Root lists any folder: the scan runs as an unprivileged user.
+    const auto seen = tessaloom::testing::run_unprivileged([&] { return only_error(scan_library(locked)); });
+    std::filesystem::permissions(locked, std::filesystem::perms::owner_all);
+    ASSERT_TRUE(seen.has_value()) << "could not drop privileges";
+    EXPECT_EQ(*seen, "transient read error: Permission denied (os error 13)");
 }
 
 TEST(LibraryScan, AnEmptyFolderGivesNothing) {

@@ -364,7 +364,8 @@ TEST(LiveSection, APressWithNoDaemonToTakeItSaysSoWithTheKnownFailure) {
     pg.settle();
     const auto button = pg.create();
     ASSERT_FALSE(pg.disabled(button));
-    const std::string said = "❌ Chưa gửi yêu cầu — tiến trình Python không khởi động được:\n" + failure;
+    const std::string said = "❌ Chưa gửi yêu cầu — tiến trình Python không khởi động được:\n" + failure +
+                             "\nĐường dẫn Python mới sẽ có hiệu lực khi khởi động lại chương trình.";
     for (int press = 0; press < 2; ++press) {
         pg.click(button);
         EXPECT_TRUE(pg.sent().empty());

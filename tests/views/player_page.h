@@ -11,6 +11,7 @@
 #include "page.h"
 #include "schema/lesson.h"
 #include "schema/text_reader.h"
+#include "tests/support/temp_home.h"
 #include "views/sections/preview.h"
 
 namespace tessaloom::views::testing {
@@ -105,6 +106,7 @@ struct FakeSaveDialog {
 };
 
 struct PlayerPage : Page {
+    tessaloom::testing::TempHome home;  // a save makes its lessons folder there
     ui::Signal<std::optional<JsonValue>> lesson_json{std::nullopt};
     std::shared_ptr<FakeSaveDialog> fake = std::make_shared<FakeSaveDialog>();
     std::shared_ptr<SaveCommandSlot> save_command = std::make_shared<SaveCommandSlot>();

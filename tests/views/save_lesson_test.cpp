@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
+
+#include <sys/stat.h>
 
 #include "player_page.h"
 #include "session/lesson_file.h"
@@ -29,14 +32,19 @@ struct SaveFixture {
     Signal<std::optional<JsonValue>> lesson_json{std::nullopt};
     Signal<std::optional<std::string>> message{std::nullopt};
     testing::FakeSaveDialog fake;
+    // For each opening, whether its start folder was there as a folder.
+    std::vector<bool> start_folder_there;
     Dialogs dialogs;
 
     SaveFixture() {
         dialogs.save_file = [this](const SaveDialogRequest& r) {
             fake.asked.push_back(r);
+            start_folder_there.push_back(r.start_folder && fs::is_directory(*r.start_folder));
             return fake.choose;
         };
     }
+
+    fs::path lessons() const { return home.path() / ".tessaloom" / "lessons"; }
 
     std::string save() {
         save_lesson_as_json(lesson_json, message, dialogs);
@@ -55,6 +63,7 @@ TEST(SaveLesson, WithoutALessonNoDialogOpens) {
     SaveFixture f;
     EXPECT_EQ(f.save(), "Không có bài học để lưu.");
     EXPECT_TRUE(f.fake.asked.empty());
+    EXPECT_FALSE(fs::exists(f.home.path() / ".tessaloom")) << "no folder made for no dialog";
 }
 
 TEST(SaveLesson, ADocumentThatIsNotALessonNamesTheReadersMessage) {
@@ -66,6 +75,7 @@ TEST(SaveLesson, ADocumentThatIsNotALessonNamesTheReadersMessage) {
     f.lesson_json.set(JsonValue(JsonValue::Array{}));
     EXPECT_EQ(f.save(), "Bài học không hợp lệ: invalid length 0, expected struct Lesson with 9 elements");
     EXPECT_TRUE(f.fake.asked.empty());
+    EXPECT_FALSE(fs::exists(f.home.path() / ".tessaloom")) << "no folder made for no dialog";
 }
 
 TEST(SaveLesson, TheDialogGetsTheFilterTheProposedNameAndTheLessonsFolder) {
@@ -77,8 +87,51 @@ TEST(SaveLesson, TheDialogGetsTheFilterTheProposedNameAndTheLessonsFolder) {
     EXPECT_EQ(r.filter_name, "JSON");
     EXPECT_EQ(r.extensions, (std::vector<std::string>{"json"}));
     EXPECT_EQ(r.proposed_name, "ph-ng-tr-nh-b-c-nh-t-lesson-652ecd3f.json");
-    EXPECT_EQ(r.start_folder, f.home.path() / ".tessaloom" / "lessons");
-    EXPECT_FALSE(fs::exists(f.home.path() / ".tessaloom"));  // offered, not created
+    EXPECT_EQ(r.start_folder, f.lessons());
+}
+
+mode_t mode_of(const fs::path& p) {
+    struct stat st{};
+    return ::stat(p.c_str(), &st) == 0 ? st.st_mode & 07777 : 0;
+}
+
+TEST(SaveLesson, TheLessonsFolderIsMadePrivateBeforeTheDialogOpens) {
+    struct Case {
+        const char* name;
+        std::function<void(const SaveFixture&)> arrange;
+        mode_t settings_folder_mode;
+    };
+    const std::vector<Case> cases = {
+        {"a fresh home", [](const SaveFixture&) {}, 0700},
+        {"the settings folder already there",
+         [](const SaveFixture& f) {
+             fs::create_directory(f.home.path() / ".tessaloom");
+             fs::permissions(f.home.path() / ".tessaloom", fs::perms(0750));
+         },
+         0750},
+    };
+    for (const auto& c : cases) {
+        SaveFixture f;
+        c.arrange(f);
+        f.lesson_json.set(lesson_value(sample()));
+        EXPECT_EQ(f.save(), "Đã hủy — chưa lưu file.") << c.name;
+        EXPECT_EQ(f.start_folder_there, std::vector<bool>{true}) << c.name;
+        EXPECT_EQ(mode_of(f.lessons()), 0700u) << c.name;
+        EXPECT_EQ(mode_of(f.home.path() / ".tessaloom"), c.settings_folder_mode) << c.name << ": kept as it was";
+        EXPECT_TRUE(fs::is_empty(f.lessons())) << c.name;
+    }
+}
+
+TEST(SaveLesson, ALessonsFolderThatCannotBeMadeStillOpensTheDialogAndTheSaveWorks) {
+    SaveFixture f;
+    f.home.write(".tessaloom", "a file where the folder should be");
+    f.lesson_json.set(lesson_value(sample()));
+    f.fake.choose = f.home.path() / "bai-hoc.json";
+    EXPECT_EQ(f.save(), "Đã lưu: " + (f.home.path() / "bai-hoc.json").string());
+    ASSERT_EQ(f.fake.asked.size(), 1u);
+    EXPECT_EQ(f.fake.asked[0].start_folder, f.lessons()) << "offered as before";
+    EXPECT_EQ(f.start_folder_there, std::vector<bool>{false});
+    EXPECT_TRUE(load_lesson_file(f.home.path() / "bai-hoc.json").has_value());
 }
 
 TEST(SaveLesson, ProposedNames) {

@@ -58,7 +58,12 @@ bool has_json_extension(std::string_view file_name) {
 std::vector<LibraryCandidate> list_library(std::filesystem::path folder) noexcept {
     try {
         std::unique_ptr<DIR, DirCloser> dir(::opendir(folder.c_str()));
-        if (!dir) return {transient(os_error_text(errno))};
+        if (!dir) {
+            // A lessons folder not made yet holds no lessons; one that is
+            // there but cannot be listed is a failure worth a row.
+            if (errno == ENOENT) return {};
+            return {transient(os_error_text(errno))};
+        }
         std::vector<LibraryCandidate> out;
         for (;;) {
             errno = 0;

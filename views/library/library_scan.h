@@ -29,17 +29,18 @@ using LibraryScan = std::vector<LibraryItem>;
 using LibraryCandidate = std::variant<std::filesystem::path, LibraryItem>;
 
 // Lists `folder` (one level): the files whose extension is exactly "json",
-// in listing order, and any failure of the listing where it happened.
-// Blocking; never throws.
+// in listing order, and any failure of the listing where it happened. A
+// folder that does not exist lists as empty. Blocking; never throws.
 std::vector<LibraryCandidate> list_library(std::filesystem::path folder) noexcept;
 
 // Loads one listed file. Blocking; never throws.
 LibraryItem load_library_item(std::filesystem::path path) noexcept;
 
 // Lists `folder` (one level) and loads every file whose extension is exactly
-// "json". Blocking. Never throws: a folder that cannot be listed gives one
-// TransientRead item, and every other failure becomes the item of the file
-// it happened to.
+// "json". Blocking. Never throws: a folder that does not exist gives
+// nothing, one that exists but cannot be listed (not a folder, no
+// permission) gives one TransientRead item, and every other failure becomes
+// the item of the file it happened to.
 LibraryScan scan_library(std::filesystem::path folder) noexcept;
 
 // Whether a file name's extension is exactly "json": the text after the last

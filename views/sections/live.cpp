@@ -220,7 +220,10 @@ Node event_log_view(const std::vector<std::string>& lines) {
 }  // namespace
 
 std::string no_daemon_text(std::string_view failure) {
-    return "Chưa gửi yêu cầu — tiến trình Python không khởi động được:\n" + std::string(failure);
+    // The daemon is started once per run: a Python path saved since then is
+    // used only from the next start, which the author must be told.
+    return "Chưa gửi yêu cầu — tiến trình Python không khởi động được:\n" + std::string(failure) +
+           "\nĐường dẫn Python mới sẽ có hiệu lực khi khởi động lại chương trình.";
 }
 
 Node LiveSection(const LiveSectionProps& p) {

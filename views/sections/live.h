@@ -53,7 +53,8 @@ struct StatusLine {
 std::optional<StatusLine> status_line(const DaemonStatus& status);
 
 // The status line's message for a create click with no daemon to take the
-// request, given the failure that ended the link.
+// request, given the failure that ended the link, and that a changed Python
+// path takes effect at the next start.
 std::string no_daemon_text(std::string_view failure);
 
 Node LiveSection(const LiveSectionProps& props);

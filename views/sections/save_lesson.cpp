@@ -1,6 +1,7 @@
 #include "views/sections/save_lesson.h"
 
 #include "platform/home.h"
+#include "platform/make_folders.h"
 #include "platform/utf8.h"
 #include "session/lesson_file.h"
 #include "session/lesson_session.h"
@@ -25,6 +26,9 @@ std::string file_name_safe(std::string_view id) {
 }
 
 namespace {
+
+// Read, written and entered by the user alone, as the settings folder is.
+constexpr mode_t kPrivateFolderMode = 0700;
 
 // The longest start of `text` that fits in `bytes` without splitting a
 // UTF-8 sequence.
@@ -75,7 +79,15 @@ void save_lesson_as_json(const Signal<std::optional<JsonValue>>& lesson_json,
     request.filter_name = "JSON";
     request.extensions = {"json"};
     request.proposed_name = proposed_file_name(*lesson);
-    if (auto home = known_home_folder()) request.start_folder = *home / ".tessaloom" / "lessons";
+    if (auto home = known_home_folder()) {
+        // The dialog opens in the folder only when it exists, and a lesson
+        // saved under the proposed name must land where the library looks:
+        // it is made here, private to the user like the settings folder
+        // beside it. When it cannot be made the dialog is offered it all the
+        // same and opens where the platform puts it.
+        request.start_folder = *home / ".tessaloom" / "lessons";
+        (void)make_folders(*request.start_folder, kPrivateFolderMode);
+    }
     const LessonFile file = new_lesson_file(new_lesson_session(std::move(*lesson)));
 
     std::optional<std::filesystem::path> chosen;

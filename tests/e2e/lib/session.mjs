@@ -327,3 +327,41 @@ export function viewportOnScreen(session) {
 export function xdotool(...args) {
   execFileSync('xdotool', args.map(String));
 }
+
+// The visible windows of the session's program on the X screen (none when
+// it has none or is gone).
+export function visibleWindowsOf(session) {
+  try {
+    return execFileSync('xdotool', ['search', '--onlyvisible', '--pid', String(programOf(session))])
+      .toString()
+      .trim()
+      .split('\n');
+  } catch {
+    return [];
+  }
+}
+
+// Runs `start`, which opens a native dialog, and waits for the dialog's
+// window, then gives it the keyboard. The command's own reply may come only
+// once the dialog is closed: it is handed back as `started`.
+export async function openNativeDialog(session, start) {
+  const before = new Set(visibleWindowsOf(session));
+  const started = start();
+  const dialog = await eventually(async () => {
+    const added = visibleWindowsOf(session).filter((w) => !before.has(w));
+    if (added.length !== 1) throw new Error(`expected one new window (the dialog), found ${added.length}`);
+    return added[0];
+  });
+  await sleep(500); // the dialog draws and takes its widgets' state
+  xdotool('windowfocus', '--sync', dialog);
+  return { dialog, started };
+}
+
+// Waits until the dialog's window is gone and the command that opened it
+// has its reply.
+export async function nativeDialogClosed(session, { dialog, started }) {
+  await eventually(async () => {
+    if (visibleWindowsOf(session).includes(dialog)) throw new Error('the dialog is still open');
+  });
+  await started;
+}

@@ -1,6 +1,7 @@
 // A Python path that does not exist: the daemon never starts, and a create
-// click says so on the status line with the start failure, instead of a
-// "sending" line that nothing follows.
+// click says so on the status line with the start failure and that a new
+// Python path needs a restart, instead of a "sending" line that nothing
+// follows.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
@@ -50,7 +51,8 @@ test('a create click with no daemon names the start failure and sends nothing', 
     await eventually(async () => {
       assert.equal(
         await status(),
-        `❌ Chưa gửi yêu cầu — tiến trình Python không khởi động được:\n${failure.slice('❌ '.length)}`,
+        `❌ Chưa gửi yêu cầu — tiến trình Python không khởi động được:\n${failure.slice('❌ '.length)}\n` +
+          'Đường dẫn Python mới sẽ có hiệu lực khi khởi động lại chương trình.',
       );
     });
     assert.equal(await log(), 'Chưa có sự kiện nào — nhấn Tạo bài học để xem tiến trình.');
