@@ -1,13 +1,14 @@
-// A concept step of a built-in lesson answered in the real window by real
-// clicks, wrong and then right: every question the player presents opens
-// with no radio ticked, the wrong answer brings exactly one reminder, during
-// which the question takes no answer, and the right one is praised and marks
-// the concept's dot mastered.
+// A concept step of a built-in lesson answered in the real window at
+// 1100×800 by real clicks, wrong and then right: the question answered stays
+// on the page with the learner's choice ticked, under exactly one feedback
+// box, and takes no further answer; only "Đã hiểu — thử lại →" brings the
+// next question, which opens with no radio ticked; the right answer is
+// praised under the same question and marks the concept's dot mastered.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import { By } from 'selenium-webdriver';
-import { startSession, waitForId, eventually, SESSION_MS } from '../lib/session.mjs';
+import { startSession, waitForId, eventually, mainWindowOf, xdotool, SESSION_MS } from '../lib/session.mjs';
 
 const TEMPLATE = 'biology-cell-division';
 const lesson = JSON.parse(
@@ -61,6 +62,10 @@ async function choice(right) {
 }
 
 test('a concept step answered wrong, then right', async () => {
+  xdotool('windowsize', mainWindowOf(session).id, 1100, 800);
+  await eventually(async () => {
+    assert.deepEqual(await driver.executeScript('return [innerWidth, innerHeight]'), [1100, 800]);
+  });
   await driver.findElement(By.css(`#live select option[value="${TEMPLATE}"]`)).click();
   await eventually(async () => assert.equal((await shown()).radios, 4));
   const first = await shown();
@@ -68,33 +73,40 @@ test('a concept step answered wrong, then right', async () => {
     prompt: undefined, radios: 4, checked: 0, disabled: 0, reminders: 0, bulbs: 0, praise: [], dot: 'mastery-dot ',
   });
 
-  // Wrong: the next variant, nothing ticked and taking no answer, under
-  // exactly one reminder.
+  // Wrong: the same question, the clicked radio still ticked, taking no
+  // answer, under exactly one reminder.
   const wrong = await choice(false);
   await wrong.radio.click();
-  await eventually(async () => assert.notEqual((await shown()).prompt, wrong.prompt));
+  await eventually(async () => assert.equal((await shown()).reminders, 1));
   const reminded = await shown();
-  assert.deepEqual({ ...reminded, prompt: undefined }, {
-    prompt: undefined, radios: 4, checked: 0, disabled: 4, reminders: 1, bulbs: 1, praise: [], dot: 'mastery-dot in-progress',
+  assert.deepEqual(reminded, {
+    prompt: wrong.prompt, radios: 4, checked: 1, disabled: 4, reminders: 1, bulbs: 1, praise: [],
+    dot: 'mastery-dot in-progress',
   });
+  assert.equal(await wrong.radio.isSelected(), true, 'the clicked radio');
 
+  // "Đã hiểu — thử lại →": another question, nothing ticked, taking answers.
   const dismiss = await driver.findElement(By.xpath("//section[@id='preview']//button[.='Đã hiểu — thử lại →']"));
   await driver.executeScript('arguments[0].scrollIntoView({block: "center"})', dismiss);
   await dismiss.click();
   await eventually(async () => assert.equal((await shown()).reminders, 0));
-  const again = await shown();
-  assert.equal(again.prompt, reminded.prompt, 'the same question, now taking answers');
-  assert.equal(again.checked, 0);
-  assert.equal(again.disabled, 0);
+  const next = await shown();
+  assert.notEqual(next.prompt, wrong.prompt, 'a new question');
+  assert.deepEqual({ ...next, prompt: undefined }, {
+    prompt: undefined, radios: 4, checked: 0, disabled: 0, reminders: 0, bulbs: 0, praise: [],
+    dot: 'mastery-dot in-progress',
+  });
 
-  // Right: praised apart from the next question, which opens unanswered.
+  // Right: praised under the same question, its choice still ticked.
   const right = await choice(true);
   await right.radio.click();
   await eventually(async () => assert.equal((await shown()).dot, 'mastery-dot mastered'));
   const praised = await shown();
-  assert.notEqual(praised.prompt, right.prompt);
-  assert.deepEqual({ ...praised, prompt: undefined }, {
-    prompt: undefined, radios: 4, checked: 0, disabled: 0, reminders: 0, bulbs: 0,
-    praise: ['Chính xác — lập luận rất tốt.'], dot: 'mastery-dot mastered',
+  assert.equal(praised.praise.length, 1);
+  assert.match(praised.praise[0], /^Chính xác — /);
+  assert.deepEqual({ ...praised, praise: undefined }, {
+    prompt: right.prompt, radios: 4, checked: 1, disabled: 4, reminders: 0, bulbs: 0, praise: undefined,
+    dot: 'mastery-dot mastered',
   });
+  assert.equal(await right.radio.isSelected(), true, 'the clicked radio');
 });
