@@ -48,12 +48,16 @@ std::string random_name_part() {
     return out;
 }
 
-void fsync_folder(const fs::path& folder) {
+int sync_to_storage(int fd, const AtomicReplaceOptions& options) {
+    return options.fsync ? options.fsync(fd) : ::fsync(fd);
+}
+
+void fsync_folder(const fs::path& folder, const AtomicReplaceOptions& options) {
     int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return;
     // Some file systems cannot sync a folder (EINVAL); the file is already in
     // place by then, so its save is not reported as failed for that.
-    (void)::fsync(fd);
+    (void)sync_to_storage(fd, options);
     ::close(fd);
 }
 
@@ -97,7 +101,7 @@ std::expected<void, std::string> atomic_replace_file(const fs::path& dest, std::
         return std::unexpected(std::move(text));
     };
     if (auto written = write_all(fd, bytes); !written) return fail_with_temp(written.error());
-    if (::fsync(fd) != 0) return fail_with_temp(errno);
+    if (sync_to_storage(fd, options) != 0) return fail_with_temp(errno);
     int closed = ::close(fd);
     fd = -1;
     if (closed != 0) return fail_with_temp(errno);
@@ -108,7 +112,7 @@ std::expected<void, std::string> atomic_replace_file(const fs::path& dest, std::
         ::unlink(temp.c_str());
         return std::unexpected(os_error_text(error_number));
     }
-    fsync_folder(folder);
+    fsync_folder(folder, options);
     return {};
 }
 

@@ -2,6 +2,7 @@
 
 #include <expected>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -25,6 +26,9 @@ struct AtomicReplaceOptions {
     // Whether a failure that concerns the temporary file names it in the
     // error text (" at path ..."); without, the text is the system's alone.
     bool name_temporary_file = true;
+    // Stands in for ::fsync when set, for both the new file and its folder;
+    // tests use it to see what is synced and when.
+    std::function<int(int fd)> fsync = nullptr;
 };
 
 // Replaces the file at `dest` by `bytes` so that readers of `dest` (and a

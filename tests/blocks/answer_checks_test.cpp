@@ -113,6 +113,11 @@ TEST(NumericAnswer, ToleranceAtEveryScale) {
         {"1000000000000000.5", 1e15, 0.001, false},
         {"999999999999999.5", 1e15, 0.001, false},
         {"1000000000000000.25", 1e15, 0.001, false},  // two doubles away
+        // A tolerance large beside the numbers, answered exactly on its bound:
+        // the rounding of the tolerance itself is what the slack must cover.
+        {"46.22", -96.7, 142.92, true},
+        {"0.027921", -0.015426, 0.043347, true},
+        {"3970", -726.44, 4696.44, true},
     };
     expect_numeric_answers(cases);
 }

@@ -62,10 +62,13 @@ std::vector<Recorder::Event> Recorder::take() {
     return std::exchange(events, {});
 }
 
-std::string out(std::string_view line) {
-    std::string a = "{\"out\": \"";
+namespace {
+
+// The JSON action {"<name>": "<text>"}.
+std::string text_action(std::string_view name, std::string_view text) {
+    std::string a = "{\"" + std::string(name) + "\": \"";
     static constexpr char kHex[] = "0123456789abcdef";
-    for (char c : line) {
+    for (char c : text) {
         auto u = static_cast<unsigned char>(c);
         if (u < 0x20) {
             a += "\\u00";
@@ -78,6 +81,12 @@ std::string out(std::string_view line) {
     }
     return a + "\"}";
 }
+
+}  // namespace
+
+std::string out(std::string_view line) { return text_action("out", line); }
+
+std::string out_raw(std::string_view text) { return text_action("out_raw", text); }
 
 namespace {
 

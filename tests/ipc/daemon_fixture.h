@@ -49,6 +49,9 @@ struct Recorder {
 
 // A JSON action: out("{...}") writes that line on stdout.
 std::string out(std::string_view line);
+// A JSON action that writes `text` on stdout as it stands, with no line feed
+// of its own: a piece of a line that later actions finish.
+std::string out_raw(std::string_view text);
 
 // How long a test waits for the replies to one request. The daemons here
 // answer within milliseconds; a fault that keeps a request from reaching them

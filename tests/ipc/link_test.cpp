@@ -13,6 +13,7 @@ namespace tessaloom {
 namespace {
 
 using testing::out;
+using testing::out_raw;
 using testing::Recorder;
 using testing::ScriptedDaemon;
 using Event = Recorder::Event;
@@ -174,6 +175,21 @@ TEST(Replies, LineRules) {
         std::vector<Event> expected;
     };
     const std::string end = out(R"({"type":"error","message":"end"})");
+    // A lesson line far longer than one read, written in pieces with a pause
+    // after some; one piece ends inside a character ("ế" is e1 ba bf).
+    const std::string pause = R"({"sleep_ms": 20})";
+    const std::string before(40000, 'a'), after(40000, 'b');
+    const std::vector<std::string> long_lesson_in_pieces = {
+        out_raw(R"({"type":"lesson","payload":{"id":"long","text":")" + before),
+        R"({"out_hex": "e1ba"})",
+        pause,
+        R"({"out_hex": "bf"})",
+        out_raw(after),
+        pause,
+        out(R"("}})"),
+    };
+    const JsonValue long_lesson(
+        JsonValue::Object{{"id", JsonValue("long")}, {"text", JsonValue(before + "ế" + after)}});
     const Case cases[] = {
         {"progress",
          {out(R"({"type":"progress","step_title":"Outline","step_n":2,"total_steps":5})"), end},
@@ -194,6 +210,9 @@ TEST(Replies, LineRules) {
         {"lesson",
          {out(R"({"type":"lesson","payload":{"id":"x"}})")},
          {kConnecting, JsonValue(JsonValue::Object{{"id", JsonValue("x")}}), DaemonStatus::Done{}}},
+        {"a long lesson line written in pieces",
+         long_lesson_in_pieces,
+         {kConnecting, long_lesson, DaemonStatus::Done{}}},
         {"lesson without payload",
          {out(R"({"type":"lesson"})")},
          {kConnecting, JsonValue(nullptr), DaemonStatus::Done{}}},

@@ -2,7 +2,10 @@
 
 #include <csignal>
 #include <fstream>
+#include <optional>
 #include <sstream>
+#include <string>
+#include <vector>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -95,6 +98,51 @@ TEST_F(AtomicFile, FolderThatCannotBeCreatedIsAnOsError) {
     ASSERT_FALSE(r);
     EXPECT_EQ(r.error(), "File exists (os error 17)");
     EXPECT_EQ(read_all(dir_ / "file"), "x");
+}
+
+// What a descriptor being synced is open on: the destination's folder, a
+// temporary file in it, or (named by its path) anything else.
+std::string synced_thing(int fd, const fs::path& folder) {
+    std::error_code ec;
+    const fs::path open_on = fs::read_symlink("/proc/self/fd/" + std::to_string(fd), ec);
+    if (ec) return "an unknown descriptor";
+    if (fs::equivalent(open_on, folder, ec)) return "the folder";
+    if (fs::equivalent(open_on.parent_path(), folder, ec) && open_on.filename().string().starts_with(kAtomicTempPrefix))
+        return "the temporary file";
+    return open_on.string();
+}
+
+// The new bytes reach storage before the rename shows them, and the folder
+// after it, so that the rename itself outlives a power loss.
+TEST_F(AtomicFile, SyncsTheFileBeforeTheRenameAndTheFolderAfterIt) {
+    struct Case {
+        const char* name;
+        fs::path dest;
+        std::optional<std::string> old;
+    };
+    const Case cases[] = {
+        {"replacing a file", dir_ / "lesson.json", "old"},
+        {"a new file in folders made for it", dir_ / "a" / "b" / "lesson.json", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.old) std::ofstream(c.dest) << *c.old;
+        auto destination_now = [&]() -> std::string {
+            return fs::exists(c.dest) ? "\"" + read_all(c.dest) + "\"" : "absent";
+        };
+        // Each sync: what it was called on, and what the destination held then.
+        std::vector<std::string> syncs;
+        AtomicReplaceOptions options;
+        options.fsync = [&](int fd) {
+            syncs.push_back(synced_thing(fd, c.dest.parent_path()) + " while the destination is " + destination_now());
+            return ::fsync(fd);
+        };
+        const std::string before = destination_now();
+        ASSERT_TRUE(atomic_replace_file(c.dest, "new", options));
+        EXPECT_EQ(syncs,
+                  (std::vector<std::string>{"the temporary file while the destination is " + before,
+                                            "the folder while the destination is \"new\""}));
+    }
 }
 
 // Root writes anywhere, so under root the replace runs as "nobody".

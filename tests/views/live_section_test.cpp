@@ -496,7 +496,14 @@ TEST(LiveSection, TheFolderIsCountedOffTheUiThreadAndOnlyTheLastChoiceShows) {
     // A later pick wins over the count of the earlier one, whenever that ends.
     pick(b.path());
     EXPECT_EQ(shown(), b.path().string() + " (đang đếm file…)");
-    pg.settle();
+    // The earlier count ends first, while the later one is held on the pool:
+    // the later folder is still being counted, not shown with a's summary.
+    EXPECT_EQ(pg.sched.run_blocking_jobs(), 1u);
+    pg.sched.run_pending();
+    EXPECT_EQ(shown(), b.path().string() + " (đang đếm file…)");
+    EXPECT_EQ(pg.sched.pending_blocking(), 1u) << "b's own count, not yet run";
+    EXPECT_EQ(pg.sched.run_blocking_jobs(), 1u);
+    pg.sched.run_pending();
     EXPECT_EQ(shown(), b_summary);
 
     // A clear wins too.
