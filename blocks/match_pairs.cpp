@@ -7,6 +7,7 @@
 
 #include "blocks/answerable.h"
 #include "blocks/correct_reinforcement.h"
+#include "blocks/match_order.h"
 #include "blocks/match_progress.h"
 #include "blocks/rule_overlay.h"
 
@@ -94,7 +95,9 @@ Node MatchPairsRender(const MatchPairsRenderProps& p) {
                      {style(kColumns)},
                      {
                          el("div", {style(kColumn)}, {fragment(each(rows, left_pair_row))}),
-                         el("div", {style(kColumn)}, {fragment(each(rows, right_pair_row))}),
+                         // Shuffled, so that no right item stands beside its
+                         // partner; an item keeps its pair's index and key.
+                         el("div", {style(kColumn)}, {fragment(each(right_column_order(b), right_pair_row))}),
                      }),
                   // A question that takes no answer shows no feedback.
                   when(answerable && m.wrong,

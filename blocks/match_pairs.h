@@ -1,7 +1,7 @@
 #pragma once
-// Two columns of buttons, the left and right texts of the block's pairs;
-// the learner matches them pick by pick, and the completed matching is
-// reported once.
+// Two columns of buttons, the left texts of the block's pairs in their order
+// and the right texts in a fixed shuffled order; the learner matches them
+// pick by pick, and the completed matching is reported once.
 #include <optional>
 
 #include "blocks/block_view.h"

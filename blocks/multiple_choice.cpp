@@ -29,16 +29,28 @@ Node MultipleChoice(const MultipleChoiceProps& p) {
     auto choice_row = [&](const JsonValue& choice) {
         // Fixed per row at render time: byte for byte, no folding.
         const bool right = text_at(choice, "id") == correct_id;
-        auto on_choice_click = [answer, right] { answer.grade(right); };
+        // A choice is made by the pointer, on the radio or on the row's text,
+        // or by Space or Enter on the focused radio. The page clicks a radio
+        // by itself too, with no click count: when the arrow keys move through
+        // the group, when Space is let go, and when the row passes a click on
+        // its text on to the radio. Those clicks answer nothing, so the
+        // learner can look through the choices by keyboard, and a click on
+        // the text is graded once, as the row's own click.
+        auto on_choice_click = [answer, right](const Event& e) {
+            if (e.detail > 0) answer.grade(right);
+        };
+        auto on_choice_key = [answer, right](const Event& e) {
+            if (e.key == " " || e.key == "Enter") answer.grade(right);
+        };
         return el("label",
-                  {style(kRow)},
+                  {style(kRow), on_click(on_choice_click)},
                   {
                       el("input",
                          {attr("type", "radio"),
                           attr("name", group),
                           style(kRadio),
                           bool_attr("disabled", !p.answerable),
-                          on_click(on_choice_click)}),
+                          on_keydown(on_choice_key)}),
                       text(text_at(choice, "text")),
                   });
     };

@@ -1,5 +1,7 @@
 #pragma once
-// A multiple-choice question: one radio per choice, graded on the click.
+// A multiple-choice question: one radio per choice, graded on the learner's
+// deliberate choice (a click or tap, Space or Enter), never on the arrow keys
+// that move through the choices.
 #include <optional>
 
 #include "blocks/block_view.h"

@@ -34,7 +34,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         auto again = parse_page_event(page_event_to_json(*e));
         if (!again || again->id != e->id || again->target != e->target || again->type != e->type ||
             again->value != e->value || again->checked != e->checked || again->key != e->key ||
-            again->ctrl != e->ctrl || again->shift != e->shift || again->alt != e->alt || again->meta != e->meta)
+            again->detail != e->detail || again->ctrl != e->ctrl || again->shift != e->shift || again->alt != e->alt ||
+            again->meta != e->meta)
             std::abort();
     }
     std::vector<Edit> edits{{.op = Edit::Op::Text, .id = 1, .value = std::string(in)}};

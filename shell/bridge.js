@@ -53,6 +53,10 @@
       if (target.type === 'checkbox' || target.type === 'radio') message.checked = !!target.checked;
     }
     if (typeof event.key === 'string') message.key = event.key;
+    // The click count: 0 when the page clicked by itself (arrow keys or Space
+    // on a radio, a label passing its click on), so a handler can tell a
+    // pointer's click from a keyboard's.
+    if (event instanceof MouseEvent) message.detail = event.detail;
     return message;
   }
 

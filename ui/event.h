@@ -18,10 +18,14 @@ inline constexpr NodeId kRootId = 0;
 // (the page does the bubbling and sends one message per listener reached);
 // `target` is the node the event started on. `value` and `checked` are the
 // target's current properties when it has them (input, textarea, select).
+// `detail` is a mouse event's click count: 1 or more for a click of the
+// pointer (or a tap), 0 for a click the page makes itself (a radio checked
+// by the arrow keys or by Space, a label passing its click on to its
+// control, a script).
 //
 // Wire form (JSON text, one object per message, unknown keys ignored):
 //   {"id":12,"target":14,"type":"input","value":"abc","checked":false,
-//    "key":"k","ctrl":true,"shift":false,"alt":false,"meta":false}
+//    "key":"k","detail":1,"ctrl":true,"shift":false,"alt":false,"meta":false}
 // Only "id" and "type" are required. Event types used by the views:
 //   "click" "input" "change" "keydown" "dragstart" "dragover" "drop"
 //   "dragend" "mouseenter"
@@ -32,6 +36,7 @@ struct PageEvent {
     std::optional<std::string> value{};
     std::optional<bool> checked{};
     std::string key{};  // the standard key value: "Escape", "Enter", "k", ...
+    std::uint64_t detail = 0;
     bool ctrl = false;
     bool shift = false;
     bool alt = false;

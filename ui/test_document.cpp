@@ -382,7 +382,8 @@ std::string TestDocument::html() const {
 
 // ---- events ------------------------------------------------------------------
 
-bool TestDocument::fire(NodeId target, const std::string& type, bool bubbles, KeyMods mods, std::string key) {
+bool TestDocument::fire(NodeId target, const std::string& type, bool bubbles, KeyMods mods, std::string key,
+                        std::uint64_t detail) {
     const DNode* t = find(target);
     if (!t) {
         err("event " + type + " on unknown node " + std::to_string(target));
@@ -392,6 +393,7 @@ bool TestDocument::fire(NodeId target, const std::string& type, bool bubbles, Ke
     base.target = target;
     base.type = type;
     base.key = std::move(key);
+    base.detail = detail;
     base.ctrl = mods.ctrl;
     base.shift = mods.shift;
     base.alt = mods.alt;
@@ -436,13 +438,17 @@ bool TestDocument::disabled_control(NodeId n) const {
 }
 
 bool TestDocument::click(NodeId n) {
-    DNode* d = find(n);
-    if (!d) {
+    if (!find(n)) {
         err("click on unknown node " + std::to_string(n));
         return false;
     }
+    return activate(n, 1);
+}
+
+bool TestDocument::activate(NodeId n, std::uint64_t detail) {
+    DNode* d = find(n);
     // A disabled control (or anything inside one) takes no clicks at all.
-    if (disabled_control(n)) return true;
+    if (!d || disabled_control(n)) return true;
     auto type = attr(n, "type").value_or("");
     if (d->tag == "input" && (type == "checkbox" || type == "radio")) {
         // The box changes before the click listeners run, and back if one cancels.
@@ -459,7 +465,7 @@ bool TestDocument::click(NodeId n) {
             d->checked = !d->checked;
         }
         bool was = before.back().second;
-        bool ok = fire(n, "click", true);
+        bool ok = fire(n, "click", true, {}, {}, detail);
         if (!ok) {
             for (auto [m, c] : before)
                 if (DNode* x = find(m)) x->checked = c;
@@ -472,9 +478,10 @@ bool TestDocument::click(NodeId n) {
         }
         return true;
     }
-    bool ok = fire(n, "click", true);
+    bool ok = fire(n, "click", true, {}, {}, detail);
     if (!ok) return false;
-    // A click inside a label, but not on a form control, reaches the label's control.
+    // A click inside a label, but not on a form control, reaches the label's
+    // control as a click the page makes (no click count).
     for (std::optional<NodeId> p = n; p; p = find(*p) ? find(*p)->parent : std::nullopt) {
         const DNode* pd = find(*p);
         if (!pd) break;
@@ -487,7 +494,7 @@ bool TestDocument::click(NodeId n) {
                 auto tg = tag(m);
                 if (!control && (tg == "input" || tg == "select" || tg == "textarea" || tg == "button")) control = m;
             });
-        if (control && *control != n) click(*control);
+        if (control && *control != n) activate(*control, 0);
         break;
     }
     return true;
@@ -518,7 +525,30 @@ bool TestDocument::change(NodeId n, std::string value) {
 }
 
 bool TestDocument::keydown(NodeId n, std::string key, KeyMods mods) {
-    return fire(n, "keydown", true, mods, std::move(key));
+    const bool is_space = key == " ";
+    const bool forward = key == "ArrowDown" || key == "ArrowRight";
+    const bool backward = key == "ArrowUp" || key == "ArrowLeft";
+    if (!fire(n, "keydown", true, mods, std::move(key))) return false;
+    if (!find(n) || attr(n, "type") != std::optional<std::string>("radio") || tag(n) != "input") return true;
+    if (forward || backward) {
+        // The next radio of the group, in page order, that can take focus;
+        // at either end of the group nothing happens.
+        std::vector<NodeId> group = radio_group(n);
+        std::erase_if(group, [&](NodeId m) { return disabled_control(m); });
+        std::vector<NodeId> order;
+        walk(kRootId, [&](NodeId m) {
+            if (m == n || std::ranges::find(group, m) != group.end()) order.push_back(m);
+        });
+        const auto at = std::ranges::find(order, n);
+        if (forward ? at + 1 == order.end() : at == order.begin()) return true;
+        const NodeId to = forward ? *(at + 1) : *(at - 1);
+        focused_ = to;
+        activate(to, 0);
+    } else if (is_space && !find(n)->checked) {
+        // Let go, Space clicks an unchecked radio; a checked one stays as it is.
+        activate(n, 0);
+    }
+    return true;
 }
 bool TestDocument::drag_start(NodeId n) { return fire(n, "dragstart", true); }
 bool TestDocument::drag_over(NodeId n) { return fire(n, "dragover", true); }

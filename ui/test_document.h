@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <optional>
@@ -20,7 +21,11 @@ namespace tessaloom::ui {
 // then fires input and change; checking a radio, by a click or by the
 // checked property, unchecks the others of its group; a click inside a label that is not on its
 // control reaches the control; typing sets the value and fires input). A
-// disabled control takes neither clicks nor typing. Like the bridge, it
+// disabled control takes neither clicks nor typing. Like WebKit, the page
+// clicks by itself, with no click count (`detail` 0), where a pointer's click
+// counts 1: a label passes its click on to its control, an arrow key on a
+// radio moves the focus to the next radio of the group (none past either
+// end) and clicks it, and Space let go on an unchecked radio clicks it. Like the bridge, it
 // reports a radio's change that no listener hears when the host writes the
 // checked property of a radio of that group.
 // Malformed edits (unknown ids, a node inserted into itself, ...) are
@@ -73,6 +78,8 @@ public:
     bool click(NodeId n);
     bool input(NodeId n, std::string text);    // sets the value, fires input
     bool change(NodeId n, std::string value);  // sets the value, fires change
+    // A key pressed and let go on `n`: keydown, then unless a listener
+    // prevented it, the page's own action (see above for radios).
     bool keydown(NodeId n, std::string key, KeyMods mods = {});
     bool drag_start(NodeId n);
     bool drag_over(NodeId n);
@@ -103,7 +110,11 @@ private:
     void detach(NodeId n);
     void forget(NodeId n);
     void err(std::string s);
-    bool fire(NodeId target, const std::string& type, bool bubbles, KeyMods mods = {}, std::string key = {});
+    bool fire(NodeId target, const std::string& type, bool bubbles, KeyMods mods = {}, std::string key = {},
+              std::uint64_t detail = 0);
+    // A click on `n` with the default actions that follow it; `detail` is
+    // the click count (0 for a click the page makes itself).
+    bool activate(NodeId n, std::uint64_t detail);
     bool is_ancestor(NodeId a, NodeId n) const;
     bool disabled_control(NodeId n) const;
     // The other radios that checking `n` unchecks.

@@ -189,6 +189,7 @@ std::string page_event_to_json(const PageEvent& e) {
     if (e.value) put_str(out, "value", *e.value);
     if (e.checked) put_bool(out, "checked", *e.checked);
     if (!e.key.empty()) put_str(out, "key", e.key);
+    if (e.detail != 0) put_id(out, "detail", e.detail);
     put_bool(out, "ctrl", e.ctrl);
     put_bool(out, "shift", e.shift);
     put_bool(out, "alt", e.alt);
@@ -216,6 +217,10 @@ std::expected<PageEvent, std::string> parse_page_event(std::string_view json) {
         if (!f) continue;
         if (!f->is_unsigned()) return fail("bad node id in \"" + std::string(name) + "\"");
         (std::string_view(name) == "id" ? e.id : e.target) = f->as_unsigned();
+    }
+    if (const JsonValue* f = field("detail")) {
+        if (!f->is_unsigned()) return fail("\"detail\" must be a count");
+        e.detail = f->as_unsigned();
     }
     if (!v.find("id")) return fail("missing \"id\"");
     const JsonValue* type = v.find("type");

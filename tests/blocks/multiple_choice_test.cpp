@@ -80,6 +80,74 @@ TEST(MultipleChoice, GradesEachClickExactlyAndRepeats) {
     EXPECT_EQ(answers.seen, (std::vector<bool>{false, false, false, true, true}));
 }
 
+// Keys pressed on the radios, from the first one (the right choice, Paris):
+// the arrow keys move through the choices and tick them as the page does,
+// but only Space or Enter answers, once, for the focused choice.
+TEST(MultipleChoice, OnlySpaceOrEnterAnswersByKeyboard) {
+    struct Case {
+        std::vector<std::string> keys;
+        std::vector<bool> answers;
+        std::optional<std::size_t> ticked;
+        std::string state_class;
+    };
+    const std::vector<Case> cases = {
+        {{"ArrowDown", "ArrowDown"}, {}, 2, "lx-block "},
+        {{"ArrowUp", "ArrowRight", "ArrowLeft"}, {}, 0, "lx-block "},                // none before the first
+        {{"ArrowDown", "ArrowDown", "ArrowDown", "ArrowDown"}, {}, 3, "lx-block "},  // nor after the last
+        {{"a", "Tab", "Escape"}, {}, std::nullopt, "lx-block "},
+        {{" "}, {true}, 0, "lx-block lx-pulse-correct"},  // ticked when let go, graded once
+        {{"Enter"}, {true}, std::nullopt, "lx-block lx-pulse-correct"},
+        {{"ArrowDown", " "}, {false}, 1, "lx-block lx-shake"},
+        {{"ArrowDown", "ArrowDown", "Enter", "ArrowUp", "ArrowUp"}, {false}, 0, "lx-block lx-shake"},
+        {{"ArrowDown", "Enter", "ArrowUp", " ", " "}, {false, true, true}, 0, "lx-block lx-pulse-correct"},
+    };
+    for (const auto& c : cases) {
+        BlockPage pg;
+        Answers answers;
+        pg.mount(MultipleChoice, MultipleChoiceProps{sample_rule(), capitals(), answers.callback()});
+        const auto r = radios(pg);
+        ui::NodeId at = r[0];
+        for (const auto& key : c.keys) {
+            pg.doc.keydown(at, key);
+            pg.settle();
+            at = pg.doc.focused().value_or(at);
+        }
+        const std::string what = ::testing::PrintToString(c.keys);
+        EXPECT_EQ(answers.seen, c.answers) << what;
+        for (std::size_t i = 0; i < r.size(); ++i) EXPECT_EQ(pg.doc.checked(r[i]), c.ticked == i) << what << " " << i;
+        EXPECT_EQ(pg.cls_of(pg.root()), c.state_class) << what;
+    }
+}
+
+// A click on a choice's text reaches its radio too, as a click the page
+// passes on: one answer per click, and the radio is ticked.
+TEST(MultipleChoice, AClickOnTheTextAnswersOnce) {
+    BlockPage pg;
+    Answers answers;
+    pg.mount(MultipleChoice, MultipleChoiceProps{std::nullopt, capitals(), answers.callback()});
+    pg.click(pg.only("Lyon"));
+    EXPECT_TRUE(pg.doc.checked(radios(pg)[1]));
+    EXPECT_EQ(pg.cls_of(pg.root()), "lx-block lx-shake");
+    pg.click(pg.only("Paris"));
+    EXPECT_TRUE(pg.doc.checked(radios(pg)[0]));
+    EXPECT_EQ(answers.seen, (std::vector<bool>{false, true}));
+}
+
+// While the player waits for something else, neither a click on a choice's
+// text nor a key answers.
+TEST(MultipleChoice, NoAnswerWhileItTakesNone) {
+    BlockPage pg;
+    Answers answers;
+    pg.mount(MultipleChoice, MultipleChoiceProps{std::nullopt, capitals(), answers.callback(), false});
+    pg.click(pg.only("Paris"));
+    for (const char* key : {" ", "Enter"}) {
+        pg.doc.keydown(radios(pg)[0], key);
+        pg.settle();
+    }
+    EXPECT_TRUE(answers.seen.empty());
+    EXPECT_EQ(pg.cls_of(pg.root()), "lx-block ");
+}
+
 TEST(MultipleChoice, DismissingTheRuleClearsTheStateButKeepsTheRadio) {
     BlockPage pg;
     Answers answers;

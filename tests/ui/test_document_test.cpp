@@ -7,8 +7,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <optional>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "schema/text_reader.h"
 #include "ui/test_document.h"
@@ -147,6 +150,84 @@ TEST(UiTestDocument, CheckingARadioUnchecksTheRestOfItsGroup) {
     doc.apply(std::vector<Edit>{{.op = Edit::Op::SetProp, .id = 11, .name = "checked", .flag = false}});
     EXPECT_EQ(state(), "0011111");
     EXPECT_TRUE(doc.errors().empty());
+}
+
+// Three radios of one group, each in a label with its text; every click on
+// the page is noted as "<where>:<click count>", as the container hears it.
+struct RadioRowsProps {
+    Signal<std::vector<std::string>> heard;
+    bool operator==(const RadioRowsProps&) const = default;
+};
+Node RadioRows(const RadioRowsProps& p) {
+    auto note = [heard = p.heard](const Event& e) {
+        heard.with_mut([&](std::vector<std::string>& h) {
+            h.push_back(std::to_string(e.target) + ":" + std::to_string(e.detail));
+        });
+    };
+    std::vector<Node> rows;
+    for (int i = 0; i < 3; ++i)
+        rows.push_back(el("label",
+                          {id("l" + std::to_string(i))},
+                          {el("input", {id("r" + std::to_string(i)), attr("type", "radio"), attr("name", "g")}),
+                           text("choice " + std::to_string(i))}));
+    return el("div", {on_click(note)}, std::move(rows));
+}
+
+// What WebKit does, seen in the real window: a pointer's click counts 1; the
+// clicks the page makes itself count 0 (a label passing its click on, the
+// arrow keys moving through the group, Space let go on an unchecked radio).
+TEST(UiTestDocument, KeysAndLabelsClickRadiosWithNoClickCount) {
+    struct Case {
+        std::string what;
+        std::function<void(TestDocument&)> act;
+        std::vector<std::string> heard;  // "l0" / "r1" and the click count
+        std::string checked;             // r0 r1 r2
+        std::optional<std::string> focused;
+    };
+    const std::vector<Case> cases = {
+        {"a click on a row's text", [](TestDocument& d) { d.click(d.get("l0")); }, {"l0:1", "r0:0"}, "100", {}},
+        {"a click on a radio", [](TestDocument& d) { d.click(d.get("r1")); }, {"r1:1"}, "010", {}},
+        {"Down", [](TestDocument& d) { d.keydown(d.get("r0"), "ArrowDown"); }, {"r1:0"}, "010", "r1"},
+        {"Left", [](TestDocument& d) { d.keydown(d.get("r2"), "ArrowLeft"); }, {"r1:0"}, "010", "r1"},
+        {"Up on the first", [](TestDocument& d) { d.keydown(d.get("r0"), "ArrowUp"); }, {}, "000", {}},
+        {"Right on the last", [](TestDocument& d) { d.keydown(d.get("r2"), "ArrowRight"); }, {}, "000", {}},
+        {"Space on an unchecked radio", [](TestDocument& d) { d.keydown(d.get("r2"), " "); }, {"r2:0"}, "001", {}},
+        {"Space on a checked radio",
+         [](TestDocument& d) {
+             d.click(d.get("r2"));
+             d.keydown(d.get("r2"), " ");
+         },
+         {"r2:1"},
+         "001",
+         {}},
+        {"Enter", [](TestDocument& d) { d.keydown(d.get("r1"), "Enter"); }, {}, "000", {}},
+    };
+    for (const auto& c : cases) {
+        ManualScheduler sched;
+        TestDocument doc;
+        Runtime rt(sched, doc);
+        Signal<std::vector<std::string>> heard;
+        rt.mount(component(RadioRows, RadioRowsProps{heard}));
+        sched.settle();
+        c.act(doc);
+        sched.settle();
+        // Node ids to the names the case uses.
+        std::vector<std::string> named;
+        for (const auto& h : heard.peek()) {
+            const auto colon = h.find(':');
+            const NodeId n = std::stoull(h.substr(0, colon));
+            std::string name;
+            for (const char* candidate : {"l0", "l1", "l2", "r0", "r1", "r2"})
+                if (doc.get(candidate) == n) name = candidate;
+            named.push_back(name + h.substr(colon));
+        }
+        EXPECT_EQ(named, c.heard) << c.what;
+        std::string checked;
+        for (const char* r : {"r0", "r1", "r2"}) checked += doc.checked(doc.get(r)) ? '1' : '0';
+        EXPECT_EQ(checked, c.checked) << c.what;
+        if (c.focused) EXPECT_EQ(doc.focused(), doc.get(*c.focused)) << c.what;
+        EXPECT_TRUE(doc.errors().empty()) << c.what;
+    }
 }
 
 }  // namespace

@@ -83,6 +83,20 @@ TEST(UiWire, PageEventsRead) {
     ASSERT_TRUE(minimal.has_value());
     EXPECT_EQ(minimal->target, 3u);  // the listener's node when no target is given
     EXPECT_FALSE(minimal->value.has_value());
+    EXPECT_EQ(minimal->detail, 0u) << "no click count: a click the page made";
+}
+
+// A pointer's click carries its click count; one the page makes from a key
+// press carries 0, and both survive the trip.
+TEST(UiWire, PageEventsCarryTheClickCount) {
+    for (const std::uint64_t count : {0u, 1u, 2u}) {
+        auto e = parse_page_event(R"({"id":5,"type":"click","detail":)" + std::to_string(count) + "}");
+        ASSERT_TRUE(e.has_value()) << e.error();
+        EXPECT_EQ(e->detail, count);
+        auto back = parse_page_event(page_event_to_json(*e));
+        ASSERT_TRUE(back.has_value());
+        EXPECT_EQ(back->detail, count);
+    }
 }
 
 TEST(UiWire, BadPageEventsAreErrors) {
@@ -97,6 +111,8 @@ TEST(UiWire, BadPageEventsAreErrors) {
         R"({"id":"1","type":"click"})",
         R"({"id":1,"type":3})",
         R"({"id":1,"type":"click","ctrl":"yes"})",
+        R"({"id":1,"type":"click","detail":-1})",
+        R"({"id":1,"type":"click","detail":"1"})",
         R"({"id":1,"type":"click"} x)",
         R"({"id":1,"type":"cl\ud800ick"})",
         R"({"id":1,"type":"click",})",

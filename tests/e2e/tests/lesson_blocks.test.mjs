@@ -317,11 +317,17 @@ test('reveal ladder opens its rung', async () => {
 
 test('match pairs: a wrong pick shows the rule; the full matching the praise', async () => {
   await next('Step 10 match_pairs');
-  const item = async (side, i) => {
+  const column = async (side) => {
     const columns = await inBlockAll(':scope > div:nth-child(2) > div');
-    return (await columns[side === 'L' ? 0 : 1].findElements(By.css('button')))[i];
+    return columns[side === 'L' ? 0 : 1].findElements(By.css('button'));
   };
-  assert.equal(await textContent(await item('L', 0)), `${H} L0`);
+  // The item of pair i, wherever its column shows it.
+  const item = async (side, i) => {
+    for (const button of await column(side)) if ((await textContent(button)) === `${H} ${side}${i}`) return button;
+    throw new Error(`no item ${side}${i}`);
+  };
+  assert.deepEqual(await Promise.all((await column('L')).map(textContent)), [`${H} L0`, `${H} L1`]);
+  assert.deepEqual(await Promise.all((await column('R')).map(textContent)), [`${H} R1`, `${H} R0`], 'no pair side by side');
   await press(await item('L', 0));
   await press(await item('R', 1));
   await expectRule();
