@@ -95,8 +95,8 @@ TEST(MultipleChoice, OnlySpaceOrEnterAnswersByKeyboard) {
         {{"ArrowUp", "ArrowRight", "ArrowLeft"}, {}, 0, "lx-block "},                // none before the first
         {{"ArrowDown", "ArrowDown", "ArrowDown", "ArrowDown"}, {}, 3, "lx-block "},  // nor after the last
         {{"a", "Tab", "Escape"}, {}, std::nullopt, "lx-block "},
-        {{" "}, {true}, 0, "lx-block lx-pulse-correct"},  // ticked when let go, graded once
-        {{"Enter"}, {true}, std::nullopt, "lx-block lx-pulse-correct"},
+        {{" "}, {true}, 0, "lx-block lx-pulse-correct"},      // ticked when let go, graded once
+        {{"Enter"}, {true}, 0, "lx-block lx-pulse-correct"},  // the page does not tick it: the block does
         {{"ArrowDown", " "}, {false}, 1, "lx-block lx-shake"},
         {{"ArrowDown", "ArrowDown", "Enter", "ArrowUp", "ArrowUp"}, {false}, 0, "lx-block lx-shake"},
         {{"ArrowDown", "Enter", "ArrowUp", " ", " "}, {false, true, true}, 0, "lx-block lx-pulse-correct"},

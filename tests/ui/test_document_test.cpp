@@ -225,7 +225,9 @@ TEST(UiTestDocument, KeysAndLabelsClickRadiosWithNoClickCount) {
         std::string checked;
         for (const char* r : {"r0", "r1", "r2"}) checked += doc.checked(doc.get(r)) ? '1' : '0';
         EXPECT_EQ(checked, c.checked) << c.what;
-        if (c.focused) EXPECT_EQ(doc.focused(), doc.get(*c.focused)) << c.what;
+        if (c.focused) {
+            EXPECT_EQ(doc.focused(), doc.get(*c.focused)) << c.what;
+        }
         EXPECT_TRUE(doc.errors().empty()) << c.what;
     }
 }

@@ -107,14 +107,15 @@ test('multiple choice: the arrow keys look through the choices, Space and Enter 
   assert.deepEqual(await shown(), { ...start, checked: 2, focused: 2 }, 'moved and ticked, but nothing answered');
 
   // Space on the third choice, which is wrong in every question of the
-  // step: the reminder, and the next question waits behind it.
+  // step: the reminder under the same question, the choice still ticked.
   assert.notEqual(asked.choices[2].id, asked.correct_id);
   await keys('space');
   await eventually(async () => {
     const s = await shown();
     assert.equal(s.reminders, 1);
     assert.equal(s.dot, 'mastery-dot in-progress');
-    assert.notEqual(s.prompt, start.prompt);
+    assert.equal(s.prompt, start.prompt);
+    assert.equal(s.checked, 2);
   });
   const dismiss = await driver.findElement(By.xpath("//section[@id='preview']//button[.='Đã hiểu — thử lại →']"));
   await driver.executeScript("arguments[0].scrollIntoView({block: 'center'})", dismiss);
@@ -133,6 +134,8 @@ test('multiple choice: the arrow keys look through the choices, Space and Enter 
     const s = await shown();
     assert.equal(s.dot, 'mastery-dot mastered');
     assert.deepEqual(s.praise, ['Chính xác — lập luận rất tốt.']);
+    assert.equal(s.prompt, next.prompt);
+    assert.equal(s.checked, right, 'the choice made with Enter is ticked');
   });
 });
 
