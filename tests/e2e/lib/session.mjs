@@ -4,7 +4,7 @@
 import { spawn, execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import net from 'node:net';
-import { afterEach } from 'node:test';
+import { after, afterEach, before } from 'node:test';
 import { Builder, By, until } from 'selenium-webdriver';
 
 export const binary = process.env.TESSALOOM_E2E_BINARY;
@@ -191,6 +191,26 @@ export async function startSession({ fixture = false, automation = true, attach 
   };
   liveSessions.add(session);
   return session;
+}
+
+// One session for a whole test file, started and ended the way most files
+// need: before the file's tests, `env` joins the environment the program is
+// started with (each test file runs in a process of its own), the session
+// starts with `options`, `started` receives it, and the page's element
+// `waitFor` is awaited; after them, the session ends and the folder `work`,
+// when given, is removed.
+export function sessionForFile({ env = {}, waitFor = 'preview', work, ...options }, started) {
+  let session;
+  before(async () => {
+    Object.assign(process.env, env);
+    session = await startSession(options);
+    started(session);
+    await waitForId(session.driver, waitFor);
+  }, { timeout: 2 * SESSION_MS });
+  after(async () => {
+    if (session) await session.close();
+    if (work) fs.rmSync(work, { recursive: true, force: true });
+  }, { timeout: SESSION_MS });
 }
 
 function finish(session, failures) {

@@ -1,14 +1,16 @@
 // The author page in the real window: a built-in template, a generation
 // request served by the stand-in daemon (scripted to answer slowly), and the
 // source-folder picker driven through the real GTK dialog.
-import { test, before, after } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { execFileSync } from 'node:child_process';
 import { By } from 'selenium-webdriver';
-import { startSession, waitForId, binary, sleep, xdotool, eventually, STEP_MS, SESSION_MS, writeDaemonScript } from '../lib/session.mjs';
+import {
+  sessionForFile, binary, sleep, xdotool, eventually, STEP_MS, SESSION_MS, writeDaemonScript,
+} from '../lib/session.mjs';
 
 const PHYSICS = "Newton's Three Laws of Motion (Physics)";
 const SUCCESS = '✅ Đã tạo bài học thành công! Cuộn xuống để xem trước.';
@@ -44,22 +46,22 @@ writeDaemonScript(script, [
 let session;
 let driver;
 
-before(async () => {
-  // Read by the program through the driver's environment. The interpreter is
-  // named, as the machine's python3 may be older than the one discovery accepts.
-  process.env.HOME = home;
-  process.env.PYTHON = 'python3';
-  process.env.TESSALOOM_DAEMON_SCRIPT = script;
-  // The file dialog keeps its own settings; without a session bus they stay in memory.
-  process.env.GSETTINGS_BACKEND = 'memory';
-  session = await startSession();
-  driver = session.driver;
-  await waitForId(driver, 'live');
-}, { timeout: 2 * SESSION_MS });
-after(async () => {
-  if (session) await session.close();
-  fs.rmSync(work, { recursive: true, force: true });
-}, { timeout: SESSION_MS });
+sessionForFile({
+  env: {
+    // Read by the program through the driver's environment. The interpreter is
+    // named, as the machine's python3 may be older than the one discovery accepts.
+    HOME: home,
+    PYTHON: 'python3',
+    TESSALOOM_DAEMON_SCRIPT: script,
+    // The file dialog keeps its own settings; without a session bus they stay in memory.
+    GSETTINGS_BACKEND: 'memory',
+  },
+  waitFor: 'live',
+  work,
+}, (s) => {
+  session = s;
+  driver = s.driver;
+});
 
 const live = (css) => driver.findElement(By.css(`#live ${css}`));
 const createButton = async () => {

@@ -1,19 +1,17 @@
 // The page side of the bridge, fed raw edit lists through its apply function
 // (as the program's calls do): what it must refuse it refuses, and every
 // edit it cannot apply is reported on the program's standard error.
-import { test, before, after } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { startSession, waitForId, eventually, SESSION_MS } from '../lib/session.mjs';
+import { sessionForFile, eventually } from '../lib/session.mjs';
 
 let session;
 let driver;
 
-before(async () => {
-  session = await startSession({ fixture: true });
-  driver = session.driver;
-  await waitForId(driver, 'fixture');
-}, { timeout: 2 * SESSION_MS });
-after(async () => session && session.close(), { timeout: SESSION_MS });
+sessionForFile({ fixture: true, waitFor: 'fixture' }, (s) => {
+  session = s;
+  driver = s.driver;
+});
 
 // Far above the ids the program hands out.
 let nextId = 900_000_000;

@@ -3,51 +3,26 @@
 // without answering it, Space and Enter answer it; a match-pairs block shows
 // no pair side by side and is still completed by clicks. Both blocks are
 // photographed at 1100×800 and 800×600.
-import { test, before, after } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
 import { By } from 'selenium-webdriver';
-import {
-  startSession, waitForId, mainWindowOf, viewportOnScreen, xdotool, sleep, eventually, outDir, SESSION_MS,
-} from '../lib/session.mjs';
+import { sessionForFile, mainWindowOf, viewportOnScreen, xdotool, sleep, eventually, outDir } from '../lib/session.mjs';
+import { template, conceptQuestions, shownQuestion } from '../lib/player.mjs';
 
-const template = (id) =>
-  JSON.parse(fs.readFileSync(new URL(`../../../templates/lessons/${id}.json`, import.meta.url), 'utf8'));
 const BIOLOGY = 'biology-cell-division';
 const PHYSICS = 'physics-newtons-laws';
-const questions = (id, step) => template(id).steps[step].concept.rotation_pool.map((r) => r.question_block);
 
 let session;
 let driver;
 
-before(async () => {
-  session = await startSession();
-  driver = session.driver;
-  await waitForId(driver, 'preview');
-}, { timeout: 2 * SESSION_MS });
-after(async () => {
-  if (session) await session.close();
-}, { timeout: SESSION_MS });
+sessionForFile({}, (s) => {
+  session = s;
+  driver = s.driver;
+});
 
-// What the page shows of the player: the shown block, its radios, the
-// reminder and praise boxes and the dot of the shown step.
-const shown = () =>
-  driver.executeScript(`
-    const frame = document.querySelector('#preview .step-frame');
-    const block = frame.children[1];
-    const radios = [...block.querySelectorAll('input[type=radio]')];
-    const step = Number(/^Bước (\\d+)\\//.exec([...document.querySelectorAll('#preview span')]
-      .map((s) => s.textContent).find((t) => t.startsWith('Bước ')))[1]) - 1;
-    return {
-      prompt: block.querySelector('p').textContent,
-      blockClass: block.className,
-      checked: radios.findIndex((r) => r.checked),
-      focused: radios.indexOf(document.activeElement),
-      reminders: document.querySelectorAll('#preview .lx-overlay-ease').length,
-      praise: [...document.querySelectorAll('#preview span')].map((s) => s.textContent).filter((t) => t.startsWith('Chính xác — ')),
-      dot: document.querySelectorAll('#preview .mastery-dot')[step].className,
-    };`);
+const shown = () => shownQuestion(driver);
 
 const stepTitle = () => driver.findElement(By.css('#preview .step-frame > h3')).getText();
 
@@ -94,7 +69,7 @@ async function keys(...names) {
 
 test('multiple choice: the arrow keys look through the choices, Space and Enter answer', async () => {
   await open(BIOLOGY);
-  const pool = questions(BIOLOGY, 0);
+  const pool = conceptQuestions(BIOLOGY, 0);
   const start = await shown();
   const asked = pool.find((q) => q.prompt === start.prompt);
   assert.ok(asked, `a question of the first step: ${start.prompt}`);
@@ -151,7 +126,7 @@ test('match pairs: no row holds a whole pair, and matching every pair by clicks 
   await open(PHYSICS, 2);
   await eventually(async () => assert.equal((await columns()).blockClass, 'block match-pairs lx-block '));
   const { left, right } = await columns();
-  const asked = questions(PHYSICS, 2).find((q) => q.pairs.map((p) => p.left).join('\n') === left.join('\n'));
+  const asked = conceptQuestions(PHYSICS, 2).find((q) => q.pairs.map((p) => p.left).join('\n') === left.join('\n'));
   assert.ok(asked, `a question of the step: ${left}`);
   assert.deepEqual([...right].sort(), asked.pairs.map((p) => p.right).sort(), 'every right item once');
   asked.pairs.forEach((pair, row) => assert.notEqual(right[row], pair.right, `row ${row} holds a whole pair`));

@@ -1,22 +1,20 @@
 // Number and range fields in the real page report what the shared table of
 // cases says, the table the in-memory test document follows too.
-import { test, before, after } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import { By } from 'selenium-webdriver';
-import { startSession, waitForId, SESSION_MS } from '../lib/session.mjs';
+import { sessionForFile, SESSION_MS } from '../lib/session.mjs';
 
 const table = JSON.parse(fs.readFileSync(new URL('../../support/field_value_cases.json', import.meta.url), 'utf8'));
 
 let session;
 let driver;
 
-before(async () => {
-  session = await startSession({ fixture: true });
-  driver = session.driver;
-  await waitForId(driver, 'fixture-field-cases');
-}, { timeout: 2 * SESSION_MS });
-after(async () => session && session.close(), { timeout: SESSION_MS });
+sessionForFile({ fixture: true, waitFor: 'fixture-field-cases' }, (s) => {
+  session = s;
+  driver = s.driver;
+});
 
 // Steps run inside the page, so a case costs a few WebDriver round trips.
 // Every step goes through the program: fixture controls send their events,

@@ -3,15 +3,14 @@
 // lessons folder (made for it) and takes the proposed name with Enter, and
 // the library then lists the lesson. The library is looked at in windows of
 // 1100×800 and 800×600.
-import { test, before, after } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { By, Key } from 'selenium-webdriver';
 import {
-  startSession, waitForId, mainWindowOf, openNativeDialog, nativeDialogClosed, xdotool, outDir, eventually,
-  SESSION_MS,
+  sessionForFile, mainWindowOf, openNativeDialog, nativeDialogClosed, xdotool, outDir, eventually,
 } from '../lib/session.mjs';
 
 const TITLE = 'Understanding Linear Equations in One Variable';
@@ -26,18 +25,17 @@ fs.mkdirSync(home);
 let session;
 let driver;
 
-before(async () => {
-  process.env.HOME = home;
-  // The file dialog keeps its own settings; without a session bus they stay in memory.
-  process.env.GSETTINGS_BACKEND = 'memory';
-  session = await startSession();
-  driver = session.driver;
-  await waitForId(driver, 'preview');
-}, { timeout: 2 * SESSION_MS });
-after(async () => {
-  if (session) await session.close();
-  fs.rmSync(work, { recursive: true, force: true });
-}, { timeout: SESSION_MS });
+sessionForFile({
+  env: {
+    HOME: home,
+    // The file dialog keeps its own settings; without a session bus they stay in memory.
+    GSETTINGS_BACKEND: 'memory',
+  },
+  work,
+}, (s) => {
+  session = s;
+  driver = s.driver;
+});
 
 const libraryOpen = async () => (await driver.findElements(By.id('library-overlay-panel'))).length === 1;
 const countText = () => driver.findElement(By.css('#library-overlay-panel h2 + span')).getText();

@@ -1,21 +1,19 @@
 // Page behaviour whose real homes (lesson texts, number fields, draggable
 // rows) are not on the start screen, checked on the program's test-only page.
-import { test, before, after } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { By, Key } from 'selenium-webdriver';
-import { startSession, waitForId, sleep, viewportOnScreen, xdotool, eventually, SESSION_MS } from '../lib/session.mjs';
+import { sessionForFile, sleep, viewportOnScreen, xdotool, eventually } from '../lib/session.mjs';
 
 const hostile = "</style><script>alert(1)</script> \"double\" 'single' & <b>bold</b>";
 
 let session;
 let driver;
 
-before(async () => {
-  session = await startSession({ fixture: true });
-  driver = session.driver;
-  await waitForId(driver, 'fixture');
-}, { timeout: 2 * SESSION_MS });
-after(async () => session && session.close(), { timeout: SESSION_MS });
+sessionForFile({ fixture: true, waitFor: 'fixture' }, (s) => {
+  session = s;
+  driver = s.driver;
+});
 
 const textOf = async (id) => driver.findElement(By.id(id)).getText();
 

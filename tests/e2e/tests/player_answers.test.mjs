@@ -4,53 +4,33 @@
 // box, and takes no further answer; only "Đã hiểu — thử lại →" brings the
 // next question, which opens with no radio ticked; the right answer is
 // praised under the same question and marks the concept's dot mastered.
-import { test, before, after } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import fs from 'node:fs';
 import { By } from 'selenium-webdriver';
-import { startSession, waitForId, eventually, mainWindowOf, xdotool, SESSION_MS } from '../lib/session.mjs';
+import { sessionForFile, eventually, mainWindowOf, xdotool } from '../lib/session.mjs';
+import { conceptQuestions, shownQuestion } from '../lib/player.mjs';
 
 const TEMPLATE = 'biology-cell-division';
-const lesson = JSON.parse(
-  fs.readFileSync(new URL(`../../../templates/lessons/${TEMPLATE}.json`, import.meta.url), 'utf8'),
-);
-const concept = lesson.steps[0].concept;
+const questions = conceptQuestions(TEMPLATE, 0);
 
 let session;
 let driver;
 
-before(async () => {
-  session = await startSession();
-  driver = session.driver;
-  await waitForId(driver, 'preview');
-}, { timeout: 2 * SESSION_MS });
-after(async () => {
-  if (session) await session.close();
-}, { timeout: SESSION_MS });
+sessionForFile({}, (s) => {
+  session = s;
+  driver = s.driver;
+});
 
-// What the page shows of the player: the question's prompt and radios, the
-// reminder boxes and the first mastery dot.
-const shown = () =>
-  driver.executeScript(`
-    const frame = document.querySelector('#preview .step-frame');
-    const block = frame.children[1];
-    const radios = [...block.querySelectorAll('input[type=radio]')];
-    const headings = [...document.querySelectorAll('span')].filter((s) => s.textContent === 'Nhắc nhở khái niệm');
-    return {
-      prompt: block.querySelector('p').textContent,
-      radios: radios.length,
-      checked: radios.filter((r) => r.checked).length,
-      disabled: radios.filter((r) => r.disabled).length,
-      reminders: document.querySelectorAll('.lx-overlay-ease').length,
-      bulbs: headings.filter((s) => s.previousElementSibling?.textContent === '💡').length,
-      praise: [...document.querySelectorAll('span')].map((s) => s.textContent).filter((t) => t.startsWith('Chính xác — ')),
-      dot: document.querySelector('#preview .mastery-dot').className,
-    };`);
+// The focus follows the clicks; what is shown is the rest.
+const shown = async () => {
+  const { focused, ...rest } = await shownQuestion(driver);
+  return rest;
+};
 
 // The radio of the question on screen whose choice is right, or a wrong one.
 async function choice(right) {
   const { prompt } = await shown();
-  const question = concept.rotation_pool.map((r) => r.question_block).find((q) => q.prompt === prompt);
+  const question = questions.find((q) => q.prompt === prompt);
   assert.ok(question, `the question on screen belongs to the concept: ${prompt}`);
   const pick = question.choices.find((c) => (c.id === question.correct_id) === right);
   const radio = await driver.executeScript(
@@ -58,7 +38,7 @@ async function choice(right) {
     pick.text,
   );
   await driver.executeScript('arguments[0].scrollIntoView({block: "center"})', radio);
-  return { radio, prompt };
+  return { radio, prompt, index: question.choices.indexOf(pick) };
 }
 
 test('a concept step answered wrong, then right', async () => {
@@ -70,7 +50,8 @@ test('a concept step answered wrong, then right', async () => {
   await eventually(async () => assert.equal((await shown()).radios, 4));
   const first = await shown();
   assert.deepEqual({ ...first, prompt: undefined }, {
-    prompt: undefined, radios: 4, checked: 0, disabled: 0, reminders: 0, bulbs: 0, praise: [], dot: 'mastery-dot ',
+    prompt: undefined, blockClass: 'lx-block ', radios: 4, checked: -1, disabled: 0, reminders: 0, bulbs: 0, praise: [],
+    dot: 'mastery-dot ',
   });
 
   // Wrong: the same question, the clicked radio still ticked, taking no
@@ -80,8 +61,8 @@ test('a concept step answered wrong, then right', async () => {
   await eventually(async () => assert.equal((await shown()).reminders, 1));
   const reminded = await shown();
   assert.deepEqual(reminded, {
-    prompt: wrong.prompt, radios: 4, checked: 1, disabled: 4, reminders: 1, bulbs: 1, praise: [],
-    dot: 'mastery-dot in-progress',
+    prompt: wrong.prompt, blockClass: 'lx-block lx-shake', radios: 4, checked: wrong.index, disabled: 4, reminders: 1,
+    bulbs: 1, praise: [], dot: 'mastery-dot in-progress',
   });
   assert.equal(await wrong.radio.isSelected(), true, 'the clicked radio');
 
@@ -93,7 +74,7 @@ test('a concept step answered wrong, then right', async () => {
   const next = await shown();
   assert.notEqual(next.prompt, wrong.prompt, 'a new question');
   assert.deepEqual({ ...next, prompt: undefined }, {
-    prompt: undefined, radios: 4, checked: 0, disabled: 0, reminders: 0, bulbs: 0, praise: [],
+    prompt: undefined, blockClass: 'lx-block ', radios: 4, checked: -1, disabled: 0, reminders: 0, bulbs: 0, praise: [],
     dot: 'mastery-dot in-progress',
   });
 
@@ -105,8 +86,8 @@ test('a concept step answered wrong, then right', async () => {
   assert.equal(praised.praise.length, 1);
   assert.match(praised.praise[0], /^Chính xác — /);
   assert.deepEqual({ ...praised, praise: undefined }, {
-    prompt: right.prompt, radios: 4, checked: 1, disabled: 4, reminders: 0, bulbs: 0, praise: undefined,
-    dot: 'mastery-dot mastered',
+    prompt: right.prompt, blockClass: 'lx-block lx-pulse-correct', radios: 4, checked: right.index, disabled: 4,
+    reminders: 0, bulbs: 0, praise: undefined, dot: 'mastery-dot mastered',
   });
   assert.equal(await right.radio.isSelected(), true, 'the clicked radio');
 });

@@ -2,14 +2,14 @@
 // saved through the real GTK save dialog (from its button and from Ctrl+S),
 // listed by the library, and a generated lesson whose texts hold markup and
 // quotes shown as plain text.
-import { test, before, after } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { execFileSync } from 'node:child_process';
 import { By, Key } from 'selenium-webdriver';
-import { startSession, waitForId, binary, sleep, xdotool, eventually, STEP_MS, SESSION_MS, writeDaemonScript } from '../lib/session.mjs';
+import { sessionForFile, binary, sleep, xdotool, eventually, SESSION_MS, writeDaemonScript } from '../lib/session.mjs';
 
 const TITLE = 'Understanding Linear Equations in One Variable';
 const STEP_TITLES = [
@@ -55,20 +55,19 @@ writeDaemonScript(script, [
 let session;
 let driver;
 
-before(async () => {
-  process.env.HOME = home;
-  process.env.PYTHON = 'python3';
-  process.env.TESSALOOM_DAEMON_SCRIPT = script;
-  // The file dialog keeps its own settings; without a session bus they stay in memory.
-  process.env.GSETTINGS_BACKEND = 'memory';
-  session = await startSession();
-  driver = session.driver;
-  await waitForId(driver, 'preview');
-}, { timeout: 2 * SESSION_MS });
-after(async () => {
-  if (session) await session.close();
-  fs.rmSync(work, { recursive: true, force: true });
-}, { timeout: SESSION_MS });
+sessionForFile({
+  env: {
+    HOME: home,
+    PYTHON: 'python3',
+    TESSALOOM_DAEMON_SCRIPT: script,
+    // The file dialog keeps its own settings; without a session bus they stay in memory.
+    GSETTINGS_BACKEND: 'memory',
+  },
+  work,
+}, (s) => {
+  session = s;
+  driver = s.driver;
+});
 
 const inPreview = (xpath) => driver.findElement(By.xpath(`//section[@id='preview']${xpath}`));
 const textOf = (xpath) => inPreview(xpath).then((e) => e.getAttribute('textContent'));

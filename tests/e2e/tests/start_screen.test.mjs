@@ -1,19 +1,17 @@
-import { test, before, after } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
 import { By, Key } from 'selenium-webdriver';
-import { startSession, waitForId, outDir, eventually, SESSION_MS } from '../lib/session.mjs';
+import { sessionForFile, outDir, eventually } from '../lib/session.mjs';
 
 let session;
 let driver;
 
-before(async () => {
-  session = await startSession();
-  driver = session.driver;
-  await waitForId(driver, 'header-tab-bar');
-}, { timeout: 2 * SESSION_MS });
-after(async () => session && session.close(), { timeout: SESSION_MS });
+sessionForFile({ waitFor: 'header-tab-bar' }, (s) => {
+  session = s;
+  driver = s.driver;
+});
 
 const activeId = () => driver.executeScript('return document.activeElement ? document.activeElement.id : null');
 const paletteOpen = async () => (await driver.findElements(By.id('command-palette-input'))).length === 1;

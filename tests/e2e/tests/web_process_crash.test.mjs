@@ -1,22 +1,20 @@
 // When the page's web process dies, the window loads the page again and
 // shows what it showed before, in the same mode.
-import { test, before, after } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import { By } from 'selenium-webdriver';
-import { startSession, waitForId, eventually, programOf, SESSION_MS } from '../lib/session.mjs';
+import { sessionForFile, eventually, programOf, SESSION_MS } from '../lib/session.mjs';
 
 let session;
 let driver;
 
-before(async () => {
-  // WebKit ends the WebDriver session when the web process dies: the test
-  // drives the program through a driver it can connect again.
-  session = await startSession({ attach: true });
-  driver = session.driver;
-  await waitForId(driver, 'header-tab-bar');
-}, { timeout: 2 * SESSION_MS });
-after(async () => session && session.close(), { timeout: SESSION_MS });
+// WebKit ends the WebDriver session when the web process dies: the test
+// drives the program through a driver it can connect again.
+sessionForFile({ attach: true, waitFor: 'header-tab-bar' }, (s) => {
+  session = s;
+  driver = s.driver;
+});
 
 // The program's web processes (the network process is a child too).
 function webProcesses(parent) {

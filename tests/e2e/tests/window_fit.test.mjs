@@ -1,14 +1,14 @@
 // The author page in windows of 1100×800 and 800×600: its end can be reached
 // and clicked, the document itself never scrolls, Tab never hides the title
 // bar; and a real double click on the create button sends one request.
-import { test, before, after } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { By } from 'selenium-webdriver';
 import {
-  startSession, waitForId, mainWindowOf, viewportOnScreen, xdotool, sleep, eventually, SESSION_MS, writeDaemonScript,
+  sessionForFile, mainWindowOf, viewportOnScreen, xdotool, sleep, eventually, SESSION_MS, writeDaemonScript,
 } from '../lib/session.mjs';
 
 const SUCCESS = '✅ Đã tạo bài học thành công! Cuộn xuống để xem trước.';
@@ -35,18 +35,17 @@ writeDaemonScript(script, [
 let session;
 let driver;
 
-before(async () => {
-  process.env.HOME = home;
-  process.env.PYTHON = 'python3';
-  process.env.TESSALOOM_DAEMON_SCRIPT = script;
-  session = await startSession();
-  driver = session.driver;
-  await waitForId(driver, 'preview');
-}, { timeout: 2 * SESSION_MS });
-after(async () => {
-  if (session) await session.close();
-  fs.rmSync(work, { recursive: true, force: true });
-}, { timeout: SESSION_MS });
+sessionForFile({
+  env: {
+    HOME: home,
+    PYTHON: 'python3',
+    TESSALOOM_DAEMON_SCRIPT: script,
+  },
+  work,
+}, (s) => {
+  session = s;
+  driver = s.driver;
+});
 
 // The program's main window, resized to the given page size.
 async function resize(width, height) {
