@@ -95,7 +95,8 @@ Node phase_panel(const PhasePanelProps& p) {
         // concept has no question left.
         if (!p.answered) return el("div");
         if (p.answered->right)
-            return component(blocks::CorrectReinforcement, blocks::CorrectReinforcementProps{p.answered->explanation});
+            return component(blocks::CorrectReinforcement,
+                             blocks::CorrectReinforcementProps{blocks::praise_explanation(p.answered->block)});
         return used_up_line(p.last_step);
     case Phase::AwaitingRuleAck:
         return component(
@@ -168,7 +169,7 @@ Node PreviewSection(const PreviewSectionProps& p) {
     // for one. Keyed by the question presented: each one mounts afresh,
     // unanswered, and the one answered keeps the learner's answer.
     const AnsweredQuestion* answered = question.answered ? &*question.answered : nullptr;
-    const std::optional<Block>& shown_block = answered ? std::optional<Block>(answered->block) : f.block;
+    const Block* shown_block = answered ? &answered->block : f.block ? &*f.block : nullptr;
     const bool answerable = !answered && s.phase == Phase::Answering;
     Node block_node = shown_block ? component(p.block_view ? p.block_view : blocks::BlockDispatch,
                                               blocks::BlockDispatchProps{*shown_block, f.rule, on_answer, answerable})

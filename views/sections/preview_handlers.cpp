@@ -2,7 +2,6 @@
 
 #include <cstdio>
 
-#include "blocks/block_dispatch.h"
 #include "platform/clock.h"
 
 namespace tessaloom::views {
@@ -19,6 +18,11 @@ void present_next(const ShownSignal& shown) {
         ++q.number;
         q.answered.reset();
     });
+}
+
+// Presents the next variant once the engine takes answers again.
+void present_if_answering(const SessionSignal& session, const ShownSignal& shown) {
+    if (session.peek() && session.peek()->phase == Phase::Answering) present_next(shown);
 }
 
 }  // namespace
@@ -53,8 +57,7 @@ void answer_block(const SessionSignal& session, const ShownSignal& shown, bool r
         // answered is the variant asked now.
         std::optional<AnsweredQuestion> asked;
         if (current_concept(*s))
-            if (const Rotation* r = current_rotation(*s))
-                asked = AnsweredQuestion{r->question_block, right, blocks::praise_explanation(r->question_block)};
+            if (const Rotation* r = current_rotation(*s)) asked = AnsweredQuestion{r->question_block, right};
         if (auto r = submit_answer_at(*s, right, now_ms()); !r) {
             report("submit_answer_at", r.error());
             return;
@@ -65,15 +68,6 @@ void answer_block(const SessionSignal& session, const ShownSignal& shown, bool r
     // reminder.
     if (answered) shown.with_mut([&](ShownQuestion& q) { q.answered = std::move(answered); });
 }
-
-namespace {
-
-// Presents the next variant once the engine takes answers again.
-void present_if_answering(const SessionSignal& session, const ShownSignal& shown) {
-    if (session.peek() && session.peek()->phase == Phase::Answering) present_next(shown);
-}
-
-}  // namespace
 
 void acknowledge_and_rotate(const SessionSignal& session, const ShownSignal& shown) {
     if (!session.peek()) return;

@@ -21,9 +21,6 @@ using SessionSignal = Signal<std::optional<LessonSession>>;
 struct AnsweredQuestion {
     Block block;
     bool right = false;
-    // The explanation of the question answered, which a right answer's
-    // praise carries.
-    std::string explanation;
     friend bool operator==(const AnsweredQuestion&, const AnsweredQuestion&) = default;
 };
 
