@@ -193,6 +193,15 @@ export async function startSession({ fixture = false, automation = true, attach 
   return session;
 }
 
+// The program's environment with a home of its own and the stand-in daemon
+// replaying `script`. The interpreter is named, as the machine's python3 may
+// be older than the one discovery accepts.
+export const scriptedDaemonEnv = (home, script) => ({ HOME: home, PYTHON: 'python3', TESSALOOM_DAEMON_SCRIPT: script });
+
+// The native file dialog keeps its own settings; without a session bus they
+// stay in memory.
+export const DIALOG_ENV = { GSETTINGS_BACKEND: 'memory' };
+
 // One session for a whole test file, started and ended the way most files
 // need: before the file's tests, `env` joins the environment the program is
 // started with (each test file runs in a process of its own), the session

@@ -9,7 +9,7 @@ import path from 'node:path';
 import { execFileSync } from 'node:child_process';
 import { By } from 'selenium-webdriver';
 import {
-  sessionForFile, binary, sleep, xdotool, eventually, STEP_MS, SESSION_MS, writeDaemonScript,
+  sessionForFile, scriptedDaemonEnv, DIALOG_ENV, binary, sleep, xdotool, eventually, STEP_MS, SESSION_MS, writeDaemonScript,
 } from '../lib/session.mjs';
 
 const PHYSICS = "Newton's Three Laws of Motion (Physics)";
@@ -47,15 +47,7 @@ let session;
 let driver;
 
 sessionForFile({
-  env: {
-    // Read by the program through the driver's environment. The interpreter is
-    // named, as the machine's python3 may be older than the one discovery accepts.
-    HOME: home,
-    PYTHON: 'python3',
-    TESSALOOM_DAEMON_SCRIPT: script,
-    // The file dialog keeps its own settings; without a session bus they stay in memory.
-    GSETTINGS_BACKEND: 'memory',
-  },
+  env: { ...scriptedDaemonEnv(home, script), ...DIALOG_ENV },
   waitFor: 'live',
   work,
 }, (s) => {

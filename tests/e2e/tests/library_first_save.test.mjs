@@ -10,7 +10,7 @@ import os from 'node:os';
 import path from 'node:path';
 import { By, Key } from 'selenium-webdriver';
 import {
-  sessionForFile, mainWindowOf, openNativeDialog, nativeDialogClosed, xdotool, outDir, eventually,
+  sessionForFile, DIALOG_ENV, mainWindowOf, openNativeDialog, nativeDialogClosed, xdotool, outDir, eventually,
 } from '../lib/session.mjs';
 
 const TITLE = 'Understanding Linear Equations in One Variable';
@@ -26,11 +26,7 @@ let session;
 let driver;
 
 sessionForFile({
-  env: {
-    HOME: home,
-    // The file dialog keeps its own settings; without a session bus they stay in memory.
-    GSETTINGS_BACKEND: 'memory',
-  },
+  env: { HOME: home, ...DIALOG_ENV },
   work,
 }, (s) => {
   session = s;

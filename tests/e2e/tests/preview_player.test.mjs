@@ -9,7 +9,7 @@ import os from 'node:os';
 import path from 'node:path';
 import { execFileSync } from 'node:child_process';
 import { By, Key } from 'selenium-webdriver';
-import { sessionForFile, binary, sleep, xdotool, eventually, SESSION_MS, writeDaemonScript } from '../lib/session.mjs';
+import { sessionForFile, scriptedDaemonEnv, DIALOG_ENV, binary, sleep, xdotool, eventually, SESSION_MS, writeDaemonScript } from '../lib/session.mjs';
 
 const TITLE = 'Understanding Linear Equations in One Variable';
 const STEP_TITLES = [
@@ -56,13 +56,7 @@ let session;
 let driver;
 
 sessionForFile({
-  env: {
-    HOME: home,
-    PYTHON: 'python3',
-    TESSALOOM_DAEMON_SCRIPT: script,
-    // The file dialog keeps its own settings; without a session bus they stay in memory.
-    GSETTINGS_BACKEND: 'memory',
-  },
+  env: { ...scriptedDaemonEnv(home, script), ...DIALOG_ENV },
   work,
 }, (s) => {
   session = s;

@@ -8,7 +8,7 @@ import os from 'node:os';
 import path from 'node:path';
 import { By } from 'selenium-webdriver';
 import {
-  sessionForFile, mainWindowOf, viewportOnScreen, xdotool, sleep, eventually, SESSION_MS, writeDaemonScript,
+  sessionForFile, scriptedDaemonEnv, mainWindowOf, viewportOnScreen, xdotool, sleep, eventually, SESSION_MS, writeDaemonScript,
 } from '../lib/session.mjs';
 
 const SUCCESS = '✅ Đã tạo bài học thành công! Cuộn xuống để xem trước.';
@@ -36,11 +36,7 @@ let session;
 let driver;
 
 sessionForFile({
-  env: {
-    HOME: home,
-    PYTHON: 'python3',
-    TESSALOOM_DAEMON_SCRIPT: script,
-  },
+  env: scriptedDaemonEnv(home, script),
   work,
 }, (s) => {
   session = s;
