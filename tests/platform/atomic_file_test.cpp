@@ -57,6 +57,23 @@ TEST_F(AtomicFile, GivesTheOrdinaryModeOfANewFile) {
     umask(old_mask);
 }
 
+TEST_F(AtomicFile, AFolderAlreadyThereKeepsItsModeAndOneMadeTakesTheFolderMode) {
+    const fs::path kept = dir_ / "kept";
+    fs::create_directory(kept);
+    fs::permissions(kept, fs::perms(0755));
+    const mode_t old_mask = umask(022);
+    const auto into_kept = atomic_replace_file(kept / "a.json", "a", {.folder_mode = 0700});
+    const auto into_new = atomic_replace_file(kept / "new" / "b.json", "b", {.folder_mode = 0700});
+    umask(old_mask);
+    ASSERT_TRUE(into_kept) << into_kept.error();
+    ASSERT_TRUE(into_new) << into_new.error();
+    struct stat st{};
+    ASSERT_EQ(stat(kept.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0755u);
+    ASSERT_EQ(stat((kept / "new").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0700u);
+}
+
 TEST_F(AtomicFile, AFileForItsOwnerOnlyIsNeverReadableByOthers) {
     mode_t old_mask = umask(0);
     fs::path dest = dir_ / "key.json";

@@ -31,6 +31,23 @@ TEST(MakeFolders, MakesTheMissingOnesWithTheModeAndKeepsTheOthers) {
     EXPECT_TRUE(make_folders(kept / "a" / "b", 0700)) << "all there: nothing to do";
 }
 
+// A folder already there is never given the mode asked for: a chmod would
+// skip the umask and could open someone's own folder to everyone.
+TEST(MakeFolders, AFolderAlreadyThereKeepsItsModeAndANewOneTakesTheModeLessTheUmask) {
+    testing::TempDir dir;
+    const fs::path there = dir.mkdir("there");
+    fs::permissions(there, fs::perms(0755));
+    const mode_t old_mask = ::umask(022);
+    const auto target = make_folders(there, 0700);
+    const auto below = make_folders(there / "a" / "b", 0777);
+    ::umask(old_mask);
+    ASSERT_TRUE(target);
+    ASSERT_TRUE(below);
+    EXPECT_EQ(mode_of(there), 0755u);
+    EXPECT_EQ(mode_of(there / "a"), 0755u) << "0777 less the umask 022";
+    EXPECT_EQ(mode_of(there / "a" / "b"), 0755u) << "0777 less the umask 022";
+}
+
 TEST(MakeFolders, AFileInTheWayIsTheSystemsError) {
     testing::TempDir dir;
     const fs::path file = dir.write("file", "not a folder");
