@@ -55,6 +55,14 @@ TEST(UiWire, TextThatIsNotUtf8ReachesThePageWithReplacementCharacters) {
         {"\xED\xA0\x80", "\uFFFD\uFFFD\uFFFD"},            // a surrogate
         {"\xF4\x90\x80\x80", "\uFFFD\uFFFD\uFFFD\uFFFD"},  // above U+10FFFF
         {"\xF0\x9F\x98", "\uFFFD"},
+        {"\xE2\x9C"
+         "é",
+         "\uFFFD"
+         "é"},  // cut short by a character that follows: one replacement, then "é" whole
+        {"\xF0\x9F\x98"
+         "😀",
+         "\uFFFD"
+         "😀"},
     };
     for (const auto& [in, want] : cases) {
         std::vector<Edit> e{{.op = Edit::Op::Text, .id = 1, .value = in}};
