@@ -604,6 +604,50 @@ TEST(UiEvents, BubbleAndHonourStaticFlags) {
     }
 }
 
+struct FlagsProps {
+    std::vector<std::string>* log;
+    Signal<ListenerFlags> panel_flags;
+    bool operator==(const FlagsProps&) const = default;
+};
+Node FlagsPanel(const FlagsProps& p) {
+    auto log = p.log;
+    auto rec = [log](std::string s) { return [log, s] { log->push_back(s); }; };
+    return el(
+        "div",
+        {id("outer"), on_click(rec("outer"))},
+        {el("div", {id("panel"), on_click(rec("panel"), p.panel_flags())}, {el("button", {id("inner")}, {"in"})})});
+}
+
+// The flags act in the page, so a render that changes them on a listener
+// already there must reach the page, or the old ones go on applying.
+TEST(UiEvents, FlagsChangedByARenderReachThePage) {
+    struct Step {
+        const char* what;
+        ListenerFlags flags;
+        std::vector<std::string> log;
+        bool default_kept;
+    };
+    // Each step changes one flag of the listener that is already there.
+    const Step steps[] = {
+        {"no flags", {}, {"panel", "outer"}, true},
+        {"stop propagation added", kStopPropagation, {"panel"}, true},
+        {"prevent default added", {true, true}, {"panel"}, false},
+        {"stop propagation dropped", kPreventDefault, {"panel", "outer"}, false},
+        {"prevent default dropped", {}, {"panel", "outer"}, true},
+    };
+    Page pg;
+    std::vector<std::string> log;
+    Signal<ListenerFlags> flags(steps[0].flags);
+    pg.rt.mount(component(FlagsPanel, FlagsProps{&log, flags}));
+    for (const Step& step : steps) {
+        flags.set(step.flags);
+        pg.sched.run_pending();
+        log.clear();
+        EXPECT_EQ(pg.doc.click(pg.doc.get("inner")), step.default_kept) << step.what;
+        EXPECT_EQ(log, step.log) << step.what;
+    }
+}
+
 TEST(UiEvents, WireMessagesAndStaleIds) {
     Page pg;
     std::vector<std::string> log;
