@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 
 #include "library_fixtures.h"
 #include "page.h"
@@ -316,6 +317,24 @@ TEST(App, LeavingTheLearnerModeMidAnswerIsBlockedWithTheToast) {
     pg.press("e", kCtrlKey);
     EXPECT_EQ(pg.mode(), Mode::Author);
     EXPECT_FALSE(pg.has("escape-toast"));
+}
+
+// Staying in the learner mode is an allowed switch like any other, so it
+// closes the toast that a blocked one opened.
+TEST(App, AnAllowedSwitchClosesTheToast) {
+    const std::vector<std::pair<const char*, std::function<void(AppPage&)>>> allowed = {
+        {"a click on the active tab", [](AppPage& pg) { pg.click("tab-learner"); }},
+        {"the learner shortcut", [](AppPage& pg) { pg.press("l", kCtrlKey); }},
+    };
+    for (const auto& [what, act] : allowed) {
+        AppPage pg(answer_in_progress());
+        pg.press("l", kCtrlKey);
+        pg.press("e", kCtrlKey);
+        ASSERT_TRUE(pg.has("escape-toast")) << what;
+        act(pg);
+        EXPECT_FALSE(pg.has("escape-toast")) << what;
+        EXPECT_EQ(pg.mode(), Mode::Learner) << what;
+    }
 }
 
 TEST(App, LeavingTheLearnerModeWithoutAnAnswerInProgressIsAllowed) {

@@ -90,21 +90,25 @@ TEST(CommandPalette, OpenTree) {
 }
 
 TEST(CommandPalette, RowClickRunsOnceClosesAndEmptiesTheQuery) {
-    for (const auto& [text, command] :
-         std::vector<std::pair<std::string, PaletteCommand>>{{kToLearner, PaletteCommand::SwitchToLearner},
-                                                             {kSave, PaletteCommand::SaveLesson},
-                                                             {kLibrary, PaletteCommand::OpenLibrary}}) {
+    struct Case {
+        std::string filter;  // keeps the row that is clicked
+        std::string row;
+        PaletteCommand command;
+    };
+    for (const auto& c : std::vector<Case>{{"HỌC VIÊN", kToLearner, PaletteCommand::SwitchToLearner},
+                                           {"lưu", kSave, PaletteCommand::SaveLesson},
+                                           {"thư", kLibrary, PaletteCommand::OpenLibrary}}) {
         PalettePage pg;
-        pg.type("b");
-        pg.type("");
-        pg.doc.click(pg.only(text));
+        pg.type(c.filter);
+        pg.doc.click(pg.only(c.row));
         pg.settle();
-        EXPECT_EQ(pg.commands, std::vector<PaletteCommand>{command}) << text;
+        EXPECT_EQ(pg.commands, std::vector<PaletteCommand>{c.command}) << c.row;
         EXPECT_FALSE(pg.open.peek());
         EXPECT_FALSE(pg.has("command-palette-backdrop"));
         pg.open.set(true);
         pg.settle();
-        EXPECT_EQ(pg.doc.value(pg.input()), "");
+        EXPECT_EQ(pg.doc.value(pg.input()), "") << c.row;
+        EXPECT_EQ(pg.rows(), (std::vector<std::string>{kToLearner, kSave, kLibrary})) << c.row;
     }
 }
 
