@@ -1,7 +1,8 @@
 // A new user's first save in the real window, on a home of its own with no
 // lessons folder yet: the library opens empty, the save dialog starts in the
 // lessons folder (made for it) and takes the proposed name with Enter, and
-// the library then lists the lesson. The library is looked at in windows of
+// the library then lists the lesson. A second save under the same name asks
+// before it replaces the file. The library is looked at in windows of
 // 1100×800 and 800×600.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
@@ -10,7 +11,8 @@ import os from 'node:os';
 import path from 'node:path';
 import { By, Key } from 'selenium-webdriver';
 import {
-  sessionForFile, DIALOG_ENV, mainWindowOf, openNativeDialog, nativeDialogClosed, xdotool, outDir, eventually,
+  sessionForFile, DIALOG_ENV, mainWindowOf, openNativeDialog, nativeDialogClosed, visibleWindowsOf, xdotool, outDir,
+  eventually, sleep,
 } from '../lib/session.mjs';
 
 const TITLE = 'Understanding Linear Equations in One Variable';
@@ -99,6 +101,33 @@ test('the library then lists the saved lesson', async () => {
   });
   assert.equal((await badges()).length, 0);
   await closeLibrary();
+});
+
+test('a second save under the same name asks before replacing, and a declined replace keeps the file', async () => {
+  const saved = path.join(lessons, PROPOSED);
+  const before = fs.readFileSync(saved);
+  const { mtimeMs } = fs.statSync(saved);
+  const opened = await openNativeDialog(session, () => saveButton().click());
+  const withChooser = new Set(visibleWindowsOf(session));
+  xdotool('key', 'Return'); // the proposed name again, which is taken
+  const question = await eventually(async () => {
+    const added = visibleWindowsOf(session).filter((w) => !withChooser.has(w));
+    assert.equal(added.length, 1, 'the replace question opens over the chooser');
+    return added[0];
+  });
+  assert.deepEqual(fs.readFileSync(saved), before, 'nothing written while the question is open');
+  await sleep(500); // the question draws and takes the keyboard
+  xdotool('windowfocus', '--sync', question);
+  xdotool('key', 'Escape'); // declines the replace
+  await eventually(async () => assert.equal(visibleWindowsOf(session).includes(question), false));
+  assert.equal(visibleWindowsOf(session).includes(opened.dialog), true, 'declined: the chooser stays open');
+  xdotool('windowfocus', '--sync', opened.dialog);
+  xdotool('key', 'Escape');
+  await nativeDialogClosed(session, opened);
+  await eventually(async () => assert.equal(await saveStatus(), 'Đã hủy — chưa lưu file.'));
+  assert.deepEqual(fs.readFileSync(saved), before);
+  assert.equal(fs.statSync(saved).mtimeMs, mtimeMs);
+  assert.deepEqual(fs.readdirSync(lessons), [PROPOSED]);
 });
 
 for (const [width, height] of [[1100, 800], [800, 600]]) {
