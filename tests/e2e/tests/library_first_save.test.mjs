@@ -12,7 +12,7 @@ import path from 'node:path';
 import { By, Key } from 'selenium-webdriver';
 import {
   sessionForFile, DIALOG_ENV, mainWindowOf, openNativeDialog, nativeDialogClosed, visibleWindowsOf, xdotool, outDir,
-  eventually, sleep,
+  eventually,
 } from '../lib/session.mjs';
 
 const TITLE = 'Understanding Linear Equations in One Variable';
@@ -108,18 +108,12 @@ test('a second save under the same name asks before replacing, and a declined re
   const before = fs.readFileSync(saved);
   const { mtimeMs } = fs.statSync(saved);
   const opened = await openNativeDialog(session, () => saveButton().click());
-  const withChooser = new Set(visibleWindowsOf(session));
-  xdotool('key', 'Return'); // the proposed name again, which is taken
-  const question = await eventually(async () => {
-    const added = visibleWindowsOf(session).filter((w) => !withChooser.has(w));
-    assert.equal(added.length, 1, 'the replace question opens over the chooser');
-    return added[0];
-  });
+  // The proposed name again, which is taken: the replace question opens
+  // over the chooser as one more window.
+  const question = await openNativeDialog(session, () => xdotool('key', 'Return'));
   assert.deepEqual(fs.readFileSync(saved), before, 'nothing written while the question is open');
-  await sleep(500); // the question draws and takes the keyboard
-  xdotool('windowfocus', '--sync', question);
   xdotool('key', 'Escape'); // declines the replace
-  await eventually(async () => assert.equal(visibleWindowsOf(session).includes(question), false));
+  await nativeDialogClosed(session, question);
   assert.equal(visibleWindowsOf(session).includes(opened.dialog), true, 'declined: the chooser stays open');
   xdotool('windowfocus', '--sync', opened.dialog);
   xdotool('key', 'Escape');
