@@ -2,6 +2,7 @@
 // The small operating-system layer: time, UUIDs, random bytes, files.
 #include "platform/atomic_file.h"
 #include "platform/clock.h"
+#include "platform/default_extension.h"
 #include "platform/os_error.h"
 #include "platform/random.h"
 #include "platform/uuid.h"

@@ -4,9 +4,17 @@
 
 #include <system_error>
 
+#include "platform/default_extension.h"
+
 namespace tessaloom::shell {
 
 namespace {
+
+// The name the program writes: the chosen one, with the filter's first
+// extension added when it has none.
+std::filesystem::path completed_name(const std::filesystem::path& chosen, const std::vector<std::string>& extensions) {
+    return extensions.empty() ? chosen : with_default_extension(chosen, extensions.front());
+}
 
 std::optional<std::filesystem::path> run_and_take(GtkFileChooserNative* dialog) {
     std::optional<std::filesystem::path> chosen;
@@ -46,13 +54,8 @@ std::optional<std::filesystem::path> run_folder_picker(GtkWindow* parent) {
     return run_and_take(dialog);
 }
 
-std::filesystem::path with_default_extension(std::filesystem::path chosen, const std::vector<std::string>& extensions) {
-    if (!extensions.empty() && !chosen.has_extension()) chosen += "." + extensions.front();
-    return chosen;
-}
-
 bool extension_names_existing_file(const std::filesystem::path& chosen, const std::vector<std::string>& extensions) {
-    const std::filesystem::path completed = with_default_extension(chosen, extensions);
+    const std::filesystem::path completed = completed_name(chosen, extensions);
     if (completed == chosen) return false;
     std::error_code ec;
     const auto type = std::filesystem::symlink_status(completed, ec).type();
@@ -64,7 +67,7 @@ std::optional<std::filesystem::path> run_save_dialog(GtkWindow* parent, const Sa
     for (;;) {
         auto chosen = run_save_dialog_once(parent, current);
         if (!chosen) return std::nullopt;
-        std::filesystem::path completed = with_default_extension(*chosen, current.extensions);
+        std::filesystem::path completed = completed_name(*chosen, current.extensions);
         if (!extension_names_existing_file(*chosen, current.extensions)) return completed;
         // The dialog confirmed nothing about this name: ask again with it.
         current.start_folder = completed.parent_path();

@@ -19,15 +19,14 @@ struct SaveDialogOptions {
     std::string proposed_name;
 };
 
+// The chosen path, with the first of `options.extensions` added to a bare
+// name (see with_default_extension). The dialog has asked before replacing
+// the file that this completed path names: where only the completed name is
+// taken, the chooser is shown again with it, so its own question covers it.
 std::optional<std::filesystem::path> run_save_dialog(GtkWindow* parent, const SaveDialogOptions& options);
 
-// The chosen name with the default extension added when it has none, as the
-// platform save dialogs do on the system this program was first made for.
-std::filesystem::path with_default_extension(std::filesystem::path chosen, const std::vector<std::string>& extensions);
-
-// The dialog asked before replacing the name the user typed, not the one the
-// default extension makes of it: when that one names an existing file, the
-// dialog is shown again with it, so replacing is confirmed there.
+// Whether the first extension, added to the bare name `chosen`, names an
+// existing file, which the dialog did not ask about.
 bool extension_names_existing_file(const std::filesystem::path& chosen, const std::vector<std::string>& extensions);
 
 }  // namespace tessaloom::shell

@@ -19,6 +19,8 @@ struct SaveDialogRequest {
 
 struct Dialogs {
     std::function<std::optional<std::filesystem::path>()> pick_folder;
+    // The chosen path, a bare name already given the first extension; the
+    // dialog has asked before replacing the file that path names.
     std::function<std::optional<std::filesystem::path>(const SaveDialogRequest&)> save_file;
 };
 

@@ -57,15 +57,6 @@ TEST(Page, TheBridgeIsTheOnlyScript) {
     EXPECT_EQ(bridge_script.find("eval("), std::string_view::npos);
 }
 
-TEST(SaveDialog, DefaultExtensionOnlyForABareName) {
-    const std::vector<std::string> json{"json"};
-    EXPECT_EQ(with_default_extension("/tmp/bai-hoc", json), "/tmp/bai-hoc.json");
-    EXPECT_EQ(with_default_extension("/tmp/bai-hoc.json", json), "/tmp/bai-hoc.json");
-    EXPECT_EQ(with_default_extension("/tmp/bai-hoc.txt", json), "/tmp/bai-hoc.txt");
-    EXPECT_EQ(with_default_extension("/tmp/.hidden", json), "/tmp/.hidden.json");
-    EXPECT_EQ(with_default_extension("/tmp/bai-hoc", {}), "/tmp/bai-hoc");
-}
-
 TEST(SaveDialog, AskedAgainWhenTheAddedExtensionNamesAnExistingFile) {
     const std::vector<std::string> json{"json"};
     const auto dir = std::filesystem::temp_directory_path() / ("save-dialog-" + std::to_string(::getpid()));

@@ -1,5 +1,6 @@
 #include "views/sections/save_lesson.h"
 
+#include "platform/default_extension.h"
 #include "platform/home.h"
 #include "platform/make_folders.h"
 #include "platform/utf8.h"
@@ -30,6 +31,9 @@ namespace {
 // Read, written and entered by the user alone, as the settings folder is.
 constexpr mode_t kPrivateFolderMode = 0700;
 
+// The dialog's one filter, and the extension a bare chosen name gets.
+constexpr std::string_view kExtension = "json";
+
 // The longest start of `text` that fits in `bytes` without splitting a
 // UTF-8 sequence.
 std::string_view utf8_prefix(std::string_view text, std::size_t bytes) {
@@ -55,13 +59,6 @@ std::string proposed_file_name(const Lesson& lesson) {
     return kept.empty() ? id + std::string(kEnding) : std::string(kept) + "-" + id + std::string(kEnding);
 }
 
-std::filesystem::path with_default_extension(std::filesystem::path chosen) {
-    const std::string name = chosen.filename().string();
-    const auto dot = name.rfind('.');
-    if (dot == std::string::npos || dot == 0) chosen += ".json";
-    return chosen;
-}
-
 void save_lesson_as_json(const Signal<std::optional<JsonValue>>& lesson_json,
                          const Signal<std::optional<std::string>>& save_message, const Dialogs& dialogs) {
     const std::optional<JsonValue> current = lesson_json.peek();
@@ -77,7 +74,7 @@ void save_lesson_as_json(const Signal<std::optional<JsonValue>>& lesson_json,
 
     SaveDialogRequest request;
     request.filter_name = "JSON";
-    request.extensions = {"json"};
+    request.extensions = {std::string(kExtension)};
     request.proposed_name = proposed_file_name(*lesson);
     if (auto home = known_home_folder()) {
         // The dialog opens in the folder only when it exists, and a lesson
@@ -96,7 +93,10 @@ void save_lesson_as_json(const Signal<std::optional<JsonValue>>& lesson_json,
         save_message.set("Đã hủy — chưa lưu file.");
         return;
     }
-    auto saved = save_lesson_file(file, with_default_extension(std::move(*chosen)));
+    // The dialog returns a bare name already completed, and has asked before
+    // replacing the file the completed name points to; completing it here
+    // leaves such a path as it is and gives any other dialog the same rule.
+    auto saved = save_lesson_file(file, with_default_extension(std::move(*chosen), kExtension));
     if (!saved) {
         save_message.set("Lưu thất bại: " + saved.error());
         return;

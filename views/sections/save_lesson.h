@@ -26,9 +26,4 @@ std::string file_name_safe(std::string_view id);
 // "{slug}-{id}.json", or "{id}.json" when the title has no slug.
 std::string proposed_file_name(const Lesson& lesson);
 
-// The path with ".json" added when its last component has no extension: no
-// "." after its first character ("bai-hoc" and ".json" get one; "bai-hoc.txt"
-// and "bai-hoc." keep theirs).
-std::filesystem::path with_default_extension(std::filesystem::path chosen);
-
 }  // namespace tessaloom::views
