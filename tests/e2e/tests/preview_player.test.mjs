@@ -7,9 +7,11 @@ import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
-import { execFileSync } from 'node:child_process';
 import { By, Key } from 'selenium-webdriver';
-import { sessionForFile, scriptedDaemonEnv, DIALOG_ENV, binary, sleep, xdotool, eventually, SESSION_MS, writeDaemonScript } from '../lib/session.mjs';
+import {
+  sessionForFile, scriptedDaemonEnv, DIALOG_ENV, sleep, xdotool, eventually, SESSION_MS, writeDaemonScript, openNativeDialog,
+  nativeDialogClosed, visibleWindowsOf,
+} from '../lib/session.mjs';
 
 const TITLE = 'Understanding Linear Equations in One Variable';
 const STEP_TITLES = [
@@ -103,67 +105,29 @@ test('continue goes through the steps and is disabled on the last', async () => 
 
 // ---- the save dialog, driven as a user would --------------------------------
 
-function programPid() {
-  for (const entry of fs.readdirSync('/proc')) {
-    if (!/^\d+$/.test(entry)) continue;
-    try {
-      const stat = fs.readFileSync(`/proc/${entry}/stat`, 'utf8');
-      const parent = Number(stat.slice(stat.lastIndexOf(')') + 2).split(' ')[1]);
-      if (parent === session.servicePid && fs.realpathSync(`/proc/${entry}/exe`) === fs.realpathSync(binary)) return entry;
-    } catch {
-      // gone while we looked
-    }
-  }
-  throw new Error('the driven program was not found');
-}
-
-function visibleWindows() {
-  try {
-    return execFileSync('xdotool', ['search', '--onlyvisible', '--pid', programPid()]).toString().trim().split('\n');
-  } catch {
-    return [];
-  }
-}
-
-// Starts what opens the dialog and waits for its window; the command's own
-// reply may only come once the dialog is closed.
-async function openSaveDialog(start) {
-  const before = new Set(visibleWindows());
-  const started = start();
-  const dialog = await eventually(async () => {
-    const added = visibleWindows().filter((w) => !before.has(w));
-    assert.equal(added.length, 1, 'the dialog window is shown');
-    return added[0];
-  });
-  await sleep(500); // the dialog draws and takes its widgets' state
-  xdotool('windowfocus', '--sync', dialog);
-  return { dialog, started };
-}
-
-async function closeAndWait({ dialog, started }) {
-  await eventually(async () => assert.equal(visibleWindows().includes(dialog), false, 'the dialog is closed'));
-  await started;
-}
-
 const saveButtonClick = () => driver.findElement(By.xpath("//section[@id='preview']//button[.='💾 Lưu .json…']")).click();
 
 test('cancelling the save dialog says so and writes nothing', async () => {
-  const opened = await openSaveDialog(saveButtonClick);
+  const opened = await openNativeDialog(session, saveButtonClick);
   xdotool('key', 'Escape');
-  await closeAndWait(opened);
+  await nativeDialogClosed(session, opened);
   await eventually(async () => assert.equal(await saveStatus(), 'Đã hủy — chưa lưu file.'));
   assert.deepEqual(fs.readdirSync(lessons), []);
 });
 
-test('a bare name typed in the save dialog is saved with .json and a fresh session', async () => {
-  const opened = await openSaveDialog(saveButtonClick);
-  // The name field has the focus and the proposed name: replace it.
+// The name field has the focus and the proposed name: replace it.
+async function typeName(name) {
   xdotool('key', 'ctrl+a');
   await sleep(200);
-  xdotool('type', '--delay', '20', 'bai-hoc');
+  xdotool('type', '--delay', '20', name);
   await sleep(300);
+}
+
+test('a bare name typed in the save dialog is saved with .json and a fresh session', async () => {
+  const opened = await openNativeDialog(session, saveButtonClick);
+  await typeName('bai-hoc');
   xdotool('key', 'Return');
-  await closeAndWait(opened);
+  await nativeDialogClosed(session, opened);
   const saved = path.join(lessons, 'bai-hoc.json');
   await eventually(async () => assert.equal(await saveStatus(), `Đã lưu: ${saved}`));
   const file = JSON.parse(fs.readFileSync(saved, 'utf8'));
@@ -172,6 +136,50 @@ test('a bare name typed in the save dialog is saved with .json and a fresh sessi
   assert.equal(file.lesson.current_step_idx, 0);
   assert.equal(file.lesson.phase, 'Answering');
   assert.deepEqual(file.lesson.mastery, {});
+});
+
+// The dialog asked before replacing the name as typed, not the one that
+// ".json" makes of it: that name comes back in the chooser, whose own
+// question guards the file. Returns the save dialog and the chooser shown again.
+async function typeBareNameThatExists(saved, before) {
+  const opened = await openNativeDialog(session, saveButtonClick);
+  await typeName('bai-hoc');
+  const again = await openNativeDialog(session, () => xdotool('key', 'Return'));
+  assert.equal(visibleWindowsOf(session).includes(opened.dialog), false, 'the first chooser is closed');
+  assert.deepEqual(fs.readFileSync(saved), before, 'nothing written before the chooser comes back');
+  return { opened, again };
+}
+
+test('a bare name whose .json exists comes back in the chooser, which asks before replacing it', async () => {
+  const saved = path.join(lessons, 'bai-hoc.json');
+  const before = Buffer.from('{"an earlier lesson": true}\n');
+  fs.writeFileSync(saved, before);
+
+  // Declined: the question closes over the chooser, which is then cancelled.
+  let { opened, again } = await typeBareNameThatExists(saved, before);
+  let question = await openNativeDialog(session, () => xdotool('key', 'Return'));
+  assert.deepEqual(fs.readFileSync(saved), before, 'nothing written while the question is open');
+  xdotool('key', 'Escape');
+  await nativeDialogClosed(session, question);
+  assert.equal(visibleWindowsOf(session).includes(again.dialog), true, 'declined: the chooser stays open');
+  xdotool('windowfocus', '--sync', again.dialog);
+  xdotool('key', 'Escape');
+  await nativeDialogClosed(session, again);
+  await nativeDialogClosed(session, opened);
+  await eventually(async () => assert.equal(await saveStatus(), 'Đã hủy — chưa lưu file.'));
+  assert.deepEqual(fs.readFileSync(saved), before);
+
+  // Accepted: the lesson replaces the file.
+  ({ opened, again } = await typeBareNameThatExists(saved, before));
+  question = await openNativeDialog(session, () => xdotool('key', 'Return'));
+  assert.deepEqual(fs.readFileSync(saved), before, 'nothing written while the question is open');
+  xdotool('key', 'Return'); // the question's default: replace
+  await nativeDialogClosed(session, question);
+  await nativeDialogClosed(session, again);
+  await nativeDialogClosed(session, opened);
+  await eventually(async () => assert.equal(await saveStatus(), `Đã lưu: ${saved}`));
+  assert.equal(JSON.parse(fs.readFileSync(saved, 'utf8')).lesson.lesson.title, TITLE);
+  assert.deepEqual(fs.readdirSync(lessons), ['bai-hoc.json']);
 });
 
 test('Ctrl+O lists the saved lesson in the library', async () => {
@@ -186,11 +194,11 @@ test('Ctrl+O lists the saved lesson in the library', async () => {
 });
 
 test('Ctrl+S opens the same dialog with the proposed name in the lessons folder', async () => {
-  const opened = await openSaveDialog(() =>
+  const opened = await openNativeDialog(session, () =>
     driver.actions().keyDown(Key.CONTROL).sendKeys('s').keyUp(Key.CONTROL).perform(),
   );
   xdotool('key', 'Return'); // take the proposed name and folder
-  await closeAndWait(opened);
+  await nativeDialogClosed(session, opened);
   const saved = path.join(lessons, PROPOSED);
   await eventually(async () => assert.equal(await saveStatus(), `Đã lưu: ${saved}`));
   assert.equal(JSON.parse(fs.readFileSync(saved, 'utf8')).lesson.lesson.id, 'lesson-652ecd3f');
