@@ -8,7 +8,21 @@
   const send = (message) => channel.postMessage(JSON.stringify(message));
   // A separate channel, so page events keep their own plain format.
   const failures = window.webkit.messageHandlers.tessaloom_failure;
-  const reportFailure = (error, edit) => failures.postMessage(`${error.message} in ${JSON.stringify(edit)}`);
+  // A report goes to the program's standard error, so it names what went
+  // wrong and where (the edit's kind, its nodes, the attribute, property or
+  // event name) and never a value or a text: a field's value may be the API key.
+  const nodeKeys = ['id', 'parent', 'before'];
+  const nameKeys = ['name', 'event'];
+  function describeEdit(edit) {
+    if (edit === null || typeof edit !== 'object' || Array.isArray(edit)) return 'an edit that is not an object';
+    const shown = {};
+    if (typeof edit.op === 'string') shown.op = edit.op;
+    for (const key of nodeKeys) if (typeof edit[key] === 'number' || edit[key] === null) shown[key] = edit[key];
+    for (const key of nameKeys) if (typeof edit[key] === 'string') shown[key] = edit[key];
+    return JSON.stringify(shown);
+  }
+  const reportFailure = (error, edit) => failures.postMessage(`${error.message} in ${describeEdit(edit)}`);
+  const reportListFailure = (what) => failures.postMessage(what);
 
   const container = document.body;
   const nodes = new Map([[0, container]]); // node id -> DOM node
@@ -237,9 +251,13 @@
     let edits;
     try {
       edits = JSON.parse(editsJson);
-      if (!Array.isArray(edits)) throw new Error('the edit list is not an array');
-    } catch (error) {
-      reportFailure(error, String(editsJson));
+    } catch {
+      // The parser's message may quote the text it stopped at.
+      reportListFailure('the edit list is not JSON');
+      return;
+    }
+    if (!Array.isArray(edits)) {
+      reportListFailure('the edit list is not an array');
       return;
     }
     const handled = Number.isFinite(seen) ? seen : Infinity;

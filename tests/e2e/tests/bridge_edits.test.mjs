@@ -1,6 +1,7 @@
 // The page side of the bridge, fed raw edit lists through its apply function
 // (as the program's calls do): what it must refuse it refuses, and every
-// edit it cannot apply is reported on the program's standard error.
+// edit it cannot apply is reported on the program's standard error, by its
+// kind, its nodes and its names, never by a value or a text.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { sessionForFile, eventually } from '../lib/session.mjs';
@@ -43,8 +44,8 @@ test('elements that could load or run anything are refused', async () => {
       { op: 'insert', parent: 0, id, before: null },
     ]);
     await expectFailures([
-      new RegExp(`tessaloom: bridge edit failed: refused element ${tag.toLowerCase()} in \\{"op":"create","id":${id},`),
-      new RegExp(`unknown node ${id} in \\{"op":"insert"`),
+      new RegExp(`tessaloom: bridge edit failed: refused element ${tag.toLowerCase()} in \\{"op":"create","id":${id}\\}$`),
+      new RegExp(`unknown node ${id} in \\{"op":"insert","id":${id},"parent":0,"before":null\\}$`),
     ]);
     assert.equal(await count(tag.toLowerCase()), 0, tag);
   }
@@ -61,7 +62,11 @@ test('inline event handler attributes are refused', async () => {
     { op: 'set_attr', id, name: 'title', value: 'onclick' },
     { op: 'insert', parent: 0, id, before: null },
   ]);
-  await expectFailures([/refused attribute onclick/, /refused attribute ONMOUSEOVER/, /refused attribute onfocus/]);
+  await expectFailures([
+    new RegExp(`refused attribute onclick in \\{"op":"set_attr","id":${id},"name":"onclick"\\}$`),
+    /refused attribute ONMOUSEOVER/,
+    /refused attribute onfocus/,
+  ]);
   const names = await driver.executeScript(
     "return [...document.getElementById('bridge-probe').attributes].map((a) => a.name)",
   );
@@ -92,9 +97,9 @@ test('a removed node and its whole subtree are forgotten', async () => {
     { op: 'insert', parent: 0, id: inner, before: null },
   ]);
   await expectFailures([
-    new RegExp(`unknown node ${outer} in \\{"op":"set_attr"`),
-    new RegExp(`unknown node ${words} in \\{"op":"set_text"`),
-    new RegExp(`unknown node ${inner} in \\{"op":"insert"`),
+    new RegExp(`unknown node ${outer} in \\{"op":"set_attr","id":${outer},"name":"class"\\}$`),
+    new RegExp(`unknown node ${words} in \\{"op":"set_text","id":${words}\\}$`),
+    new RegExp(`unknown node ${inner} in \\{"op":"insert","id":${inner},"parent":0,"before":null\\}$`),
   ]);
   assert.equal(await driver.executeScript("return document.body.textContent.includes('gone-soon-q7') || document.body.textContent.includes('back-q7')"), false);
 });
@@ -107,8 +112,89 @@ test('edits naming unknown nodes, and malformed lists, are reported', async () =
   ]);
   await expectFailures([/unknown node 123456789012/, /unknown node 123456789013/, /unknown edit frobnicate/]);
   await driver.executeScript("window.tessaloom_bridge.apply('[{', Infinity)");
-  await expectFailures([/tessaloom: bridge edit failed: .*JSON.* in "\[\{"/]);
+  await expectFailures([/^tessaloom: bridge edit failed: the edit list is not JSON$/]);
   // The page still works for the program afterwards.
   await driver.executeScript("document.getElementById('fixture-clear').click()");
   assert.equal(await count('#fixture'), 1);
+});
+
+test('a failure report carries no value, text or list text, and still names the node', async () => {
+  const KEY = 'sk-live-Q9w8E7r6T5y4';
+  const id = newId();
+  await apply([
+    { op: 'set_prop', id, name: 'value', value: KEY },
+    { op: 'set_text', id, text: KEY },
+  ]);
+  const edit = JSON.stringify({ op: 'set_prop', id, name: 'value', value: KEY });
+  for (const list of [`[${edit}`, `[${edit.replace(`"${KEY}"`, KEY)}]`]) {
+    await driver.executeScript('window.tessaloom_bridge.apply(arguments[0], Infinity)', list);
+  }
+  await apply({ value: KEY });
+  const reports = [];
+  await eventually(async () => {
+    reports.push(...session.takeBridgeFailures());
+    assert.equal(reports.length, 5, reports.join('\n'));
+  });
+  assert.match(reports[0], new RegExp(`unknown node ${id} in \\{"op":"set_prop","id":${id},"name":"value"\\}$`));
+  assert.match(reports[1], new RegExp(`unknown node ${id} in \\{"op":"set_text","id":${id}\\}$`));
+  assert.match(reports[2], /the edit list is not JSON$/);
+  assert.match(reports[3], /the edit list is not JSON$/);
+  assert.match(reports[4], /the edit list is not an array$/);
+  for (const report of reports) assert.equal(report.includes('Q9w8E7r6T5y4'), false, report);
+});
+
+test("a node id that is live, or the page's root, is never created again", async () => {
+  const id = newId();
+  await apply([
+    { op: 'create', id, tag: 'div' },
+    { op: 'set_attr', id, name: 'id', value: 'bridge-live' },
+    { op: 'insert', parent: 0, id, before: null },
+    { op: 'create', id, tag: 'span' },
+    { op: 'create', id: 0, tag: 'div' },
+  ]);
+  await expectFailures([
+    new RegExp(`node ${id} exists in \\{"op":"create","id":${id}\\}$`),
+    /node 0 exists in \{"op":"create","id":0\}$/,
+  ]);
+  // The program still reaches the node on screen, and the page's root.
+  const probe = newId();
+  await apply([
+    { op: 'set_attr', id, name: 'class', value: 'still-reached' },
+    { op: 'create', id: probe, tag: 'p' },
+    { op: 'set_attr', id: probe, name: 'id', value: 'bridge-root-probe' },
+    { op: 'insert', parent: 0, id: probe, before: null },
+  ]);
+  assert.equal(await count('div#bridge-live.still-reached'), 1);
+  assert.equal(await driver.executeScript("return document.getElementById('bridge-root-probe').parentNode === document.body"), true);
+  await apply([{ op: 'remove', id }, { op: 'remove', id: probe }]);
+  await expectFailures([]);
+});
+
+test('a second listen for the same node and event takes the new flags', async () => {
+  const outer = newId();
+  const button = newId();
+  await apply([
+    { op: 'create', id: outer, tag: 'div' },
+    { op: 'create', id: button, tag: 'button' },
+    { op: 'set_attr', id: button, name: 'id', value: 'bridge-flags' },
+    { op: 'set_attr', id: button, name: 'type', value: 'button' },
+    { op: 'insert', parent: outer, id: button, before: null },
+    { op: 'insert', parent: 0, id: outer, before: null },
+  ]);
+  // What a click did past the bridge's own listener: whether it reached the
+  // button's parent, and whether its default was prevented.
+  await driver.executeScript(`
+    document.getElementById('bridge-flags').parentNode.addEventListener('click', () => { window.__bubbled = true; });`);
+  const click = () =>
+    driver.executeScript(`
+      window.__bubbled = false;
+      const click = new MouseEvent('click', { bubbles: true, cancelable: true });
+      const kept = document.getElementById('bridge-flags').dispatchEvent(click);
+      return { bubbled: window.__bubbled, prevented: !kept };`);
+  for (const [stop, prevent] of [[true, false], [false, false], [false, true], [true, true], [false, false]]) {
+    await apply([{ op: 'listen', id: button, event: 'click', prevent_default: prevent, stop_propagation: stop }]);
+    assert.deepEqual(await click(), { bubbled: !stop, prevented: prevent }, JSON.stringify({ stop, prevent }));
+  }
+  await apply([{ op: 'remove', id: outer }]);
+  await expectFailures([]);
 });
