@@ -1,10 +1,13 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
+#include <expected>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -115,6 +118,66 @@ TEST(SpawnProcess, ChildStartsWithDefaultSigpipe) {
     ASSERT_EQ(wait_process(child->pid), 0);
     unsigned long long bits = std::strtoull(mask.c_str(), nullptr, 16);
     EXPECT_EQ(bits & (1ull << (SIGPIPE - 1)), 0u) << mask;
+}
+
+// Points this process's three standard streams at `file` while it lives.
+class OurStreamsAt {
+public:
+    explicit OurStreamsAt(const fs::path& file) {
+        const int opened = ::open(file.c_str(), O_RDWR | O_CLOEXEC);
+        for (int fd = 0; fd < 3; ++fd) saved_[fd] = ::fcntl(fd, F_DUPFD_CLOEXEC, 3);
+        for (int fd = 0; fd < 3; ++fd) ::dup2(opened, fd);
+        if (opened > 2) ::close(opened);
+    }
+    ~OurStreamsAt() {
+        for (int fd = 0; fd < 3; ++fd) {
+            if (saved_[fd] < 0) {
+                ::close(fd);  // it was closed before
+                continue;
+            }
+            ::dup2(saved_[fd], fd);
+            ::close(saved_[fd]);
+        }
+    }
+    OurStreamsAt(const OurStreamsAt&) = delete;
+    OurStreamsAt& operator=(const OurStreamsAt&) = delete;
+
+private:
+    int saved_[3];
+};
+
+// A stream asked for as Null is /dev/null in the child, never one of ours:
+// each child is started while our own three streams point at a file of the
+// test's, which an inherited stream would show instead.
+TEST(SpawnProcess, NullStreamsAreDevNullAndInheritedOnesAreOurs) {
+    testing::TempDir tmp("tessaloom-proc");
+    const fs::path ours = tmp.write("our-streams", "");
+    struct Case {
+        Stdio stdio;
+        std::string shows;
+    };
+    for (const auto& c : std::vector<Case>{{Stdio::Null, "/dev/null"}, {Stdio::Inherit, ours.string()}}) {
+        const fs::path report = tmp.path() / "report";
+        ProcessSpec cmd;
+        cmd.program = "/bin/sh";
+        // The shell's own streams, read from outside it, so no redirection
+        // of the reading command changes them.
+        cmd.args = {"-c",
+                    "a=$(readlink /proc/$$/fd/0); b=$(readlink /proc/$$/fd/1); c=$(readlink /proc/$$/fd/2); "
+                    "echo \"$a|$b|$c\" > \"$1\"",
+                    "sh",
+                    report.string()};
+        cmd.in = cmd.out = cmd.err = c.stdio;
+
+        std::expected<ChildProcess, int> child;
+        {
+            OurStreamsAt stand_in(ours);
+            child = spawn_process(cmd);
+        }
+        ASSERT_TRUE(child);
+        ASSERT_EQ(wait_process(child->pid), 0);
+        EXPECT_EQ(read_all(report), c.shows + "|" + c.shows + "|" + c.shows + "\n");
+    }
 }
 
 TEST(WriteAll, DeadReaderGivesEpipe) {

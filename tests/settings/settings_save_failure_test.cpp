@@ -2,6 +2,7 @@
 #include <cstddef>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <linux/filter.h>
@@ -60,22 +61,28 @@ TEST_F(SettingsSaveFailure, FailedWriteRemovesTheTemporaryFile) {
     expect_old_file_alone();
 }
 
-// Every fsync fails with an input/output error, as on a failing disk.
-bool fsync_fails() {
-    sock_filter rules[] = {
+// Every call of the system call `number` fails with an input/output error,
+// as on a failing disk.
+bool syscall_fails(int number) {
+    const sock_filter rules[] = {
         BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
-        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_fsync, 0, 1),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, static_cast<unsigned>(number), 0, 1),
         BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | (EIO & SECCOMP_RET_DATA)),
         BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
     };
-    sock_fprog program{static_cast<unsigned short>(std::size(rules)), rules};
+    sock_fprog program{static_cast<unsigned short>(std::size(rules)), const_cast<sock_filter*>(rules)};
     return ::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 && ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) == 0;
 }
 
-TEST_F(SettingsSaveFailure, FailedFsyncRemovesTheTemporaryFile) {
-    auto result = save_limited(fsync_fails);
-    EXPECT_EQ(result, "Input/output error (os error 5)");
-    expect_old_file_alone();
+// Flushing the file to the disk fails, or closing it does (where a network
+// or full file system reports a write it could not finish).
+TEST_F(SettingsSaveFailure, FailedFsyncOrCloseRemovesTheTemporaryFile) {
+    for (const auto& [name, number] : {std::pair{"fsync", SYS_fsync}, std::pair{"close", SYS_close}}) {
+        SCOPED_TRACE(name);
+        auto result = save_limited([number] { return syscall_fails(number); });
+        EXPECT_EQ(result, "Input/output error (os error 5)");
+        expect_old_file_alone();
+    }
 }
 
 TEST_F(SettingsSaveFailure, FailedRenameRemovesTheTemporaryFile) {
