@@ -79,8 +79,9 @@ std::string lesson_file_to_json(const LessonFile& file);
 // read_lesson_file and the check of schema_version against the format tag.
 // Text that is not UTF-8 is Corrupt ("stream did not contain valid UTF-8").
 [[nodiscard]] std::expected<LessonFile, LessonFileError> parse_lesson_file(std::string_view text);
-// Reads the file whole and parses it. A path that is not a regular file, a
-// failed read and bytes that are not UTF-8 are TransientRead.
+// Reads the file whole and parses it. A path that is not a regular file and
+// a failed read are TransientRead; bytes that are not UTF-8 are Corrupt, as
+// in parse_lesson_file.
 [[nodiscard]] std::expected<LessonFile, LessonFileError> load_lesson_file(const std::filesystem::path& path);
 
 // Writes the file so that `dest` is either left as it was or replaced whole
