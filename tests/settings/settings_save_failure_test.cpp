@@ -64,13 +64,13 @@ TEST_F(SettingsSaveFailure, FailedWriteRemovesTheTemporaryFile) {
 // Every call of the system call `number` fails with an input/output error,
 // as on a failing disk.
 bool syscall_fails(int number) {
-    const sock_filter rules[] = {
+    sock_filter rules[] = {
         BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
         BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, static_cast<unsigned>(number), 0, 1),
         BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | (EIO & SECCOMP_RET_DATA)),
         BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
     };
-    sock_fprog program{static_cast<unsigned short>(std::size(rules)), const_cast<sock_filter*>(rules)};
+    sock_fprog program{static_cast<unsigned short>(std::size(rules)), rules};
     return ::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 && ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) == 0;
 }
 

@@ -21,7 +21,8 @@ const newId = () => (nextId += 1);
 const apply = (edits) =>
   driver.executeScript('window.tessaloom_bridge.apply(arguments[0], Infinity)', JSON.stringify(edits));
 
-// Waits for exactly these failure reports (regular expressions, in order).
+// Waits for exactly these failure reports (regular expressions, in order),
+// and returns them.
 async function expectFailures(patterns) {
   const seen = [];
   await eventually(async () => {
@@ -32,6 +33,7 @@ async function expectFailures(patterns) {
   // Nothing more arrives after them.
   await driver.executeScript('return 1');
   assert.deepEqual(session.takeBridgeFailures(), []);
+  return seen;
 }
 
 const count = (selector) => driver.executeScript('return document.body.querySelectorAll(arguments[0]).length', selector);
@@ -130,16 +132,13 @@ test('a failure report carries no value, text or list text, and still names the 
     await driver.executeScript('window.tessaloom_bridge.apply(arguments[0], Infinity)', list);
   }
   await apply({ value: KEY });
-  const reports = [];
-  await eventually(async () => {
-    reports.push(...session.takeBridgeFailures());
-    assert.equal(reports.length, 5, reports.join('\n'));
-  });
-  assert.match(reports[0], new RegExp(`unknown node ${id} in \\{"op":"set_prop","id":${id},"name":"value"\\}$`));
-  assert.match(reports[1], new RegExp(`unknown node ${id} in \\{"op":"set_text","id":${id}\\}$`));
-  assert.match(reports[2], /the edit list is not JSON$/);
-  assert.match(reports[3], /the edit list is not JSON$/);
-  assert.match(reports[4], /the edit list is not an array$/);
+  const reports = await expectFailures([
+    new RegExp(`unknown node ${id} in \\{"op":"set_prop","id":${id},"name":"value"\\}$`),
+    new RegExp(`unknown node ${id} in \\{"op":"set_text","id":${id}\\}$`),
+    /the edit list is not JSON$/,
+    /the edit list is not JSON$/,
+    /the edit list is not an array$/,
+  ]);
   for (const report of reports) assert.equal(report.includes('Q9w8E7r6T5y4'), false, report);
 });
 
