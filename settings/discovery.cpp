@@ -141,8 +141,8 @@ std::string resolve_python(const Settings& settings, const DiscoveryContext& ctx
         }
     }
 
-    // Linux stand-in for listing the interpreters on the program path: the
-    // absolute PATH entries only, so the working folder can never supply one.
+    // Each name's interpreters on the program path, from the absolute PATH
+    // entries only, so the working folder can never supply one.
     std::string path_env = env_value(ctx, "PATH").value_or("");
     for (std::string_view name : {"python", "python3"}) {
         for (const auto& candidate : find_programs_on_path(name, path_env)) {

@@ -50,13 +50,13 @@ std::string proposed_file_name(const Lesson& lesson) {
     // File systems refuse names longer than 255 bytes: the part before the id
     // gives way first, then the id itself; ".json" always stays.
     constexpr std::size_t kMaxName = 255;
-    constexpr std::string_view kEnding = ".json";
-    constexpr std::size_t kRoom = kMaxName - kEnding.size();
-    const std::string id(utf8_prefix(file_name_safe(lesson.id), kRoom));
+    const std::string ending = "." + std::string(kExtension);
+    const std::size_t room = kMaxName - ending.size();
+    const std::string id(utf8_prefix(file_name_safe(lesson.id), room));
     const std::string slug = slugify(lesson.title);
-    const std::size_t slug_room = id.size() + 1 < kRoom ? kRoom - id.size() - 1 : 0;
+    const std::size_t slug_room = id.size() + 1 < room ? room - id.size() - 1 : 0;
     const std::string_view kept = utf8_prefix(slug, slug_room);
-    return kept.empty() ? id + std::string(kEnding) : std::string(kept) + "-" + id + std::string(kEnding);
+    return kept.empty() ? id + ending : std::string(kept) + "-" + id + ending;
 }
 
 void save_lesson_as_json(const Signal<std::optional<JsonValue>>& lesson_json,
