@@ -6,10 +6,10 @@ import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
-import { execFileSync } from 'node:child_process';
 import { By } from 'selenium-webdriver';
 import {
-  sessionForFile, scriptedDaemonEnv, DIALOG_ENV, binary, sleep, xdotool, eventually, STEP_MS, SESSION_MS, writeDaemonScript,
+  sessionForFile, scriptedDaemonEnv, DIALOG_ENV, sleep, xdotool, eventually, STEP_MS, SESSION_MS, writeDaemonScript,
+  openNativeDialog, nativeDialogClosed, visibleWindowsOf,
 } from '../lib/session.mjs';
 
 const PHYSICS = "Newton's Three Laws of Motion (Physics)";
@@ -117,55 +117,19 @@ test('create shows the progress, then the success line; the button is disabled w
 
 // ---- the folder dialog, driven as a user would ------------------------------
 
-function programPid() {
-  for (const entry of fs.readdirSync('/proc')) {
-    if (!/^\d+$/.test(entry)) continue;
-    try {
-      const stat = fs.readFileSync(`/proc/${entry}/stat`, 'utf8');
-      const parent = Number(stat.slice(stat.lastIndexOf(')') + 2).split(' ')[1]);
-      if (parent === session.servicePid && fs.realpathSync(`/proc/${entry}/exe`) === fs.realpathSync(binary)) return entry;
-    } catch {
-      // gone while we looked
-    }
-  }
-  throw new Error('the driven program was not found');
-}
-
-function visibleWindows() {
-  try {
-    return execFileSync('xdotool', ['search', '--onlyvisible', '--pid', programPid()]).toString().trim().split('\n');
-  } catch {
-    return [];
-  }
-}
-
 // Clicks the folder button and waits for the dialog's window; the click's
 // own reply may only come once the dialog is closed.
-async function openFolderDialog() {
-  const before = new Set(visibleWindows());
-  const button = await driver.findElement(By.xpath("//section[@id='live']//button[.='📁 Chọn thư mục']"));
-  const clicked = button.click();
-  const dialog = await eventually(async () => {
-    const added = visibleWindows().filter((w) => !before.has(w));
-    assert.equal(added.length, 1, 'the dialog window is shown');
-    return added[0];
-  });
-  await sleep(500); // the dialog draws and takes its widgets' state
-  xdotool('windowfocus', '--sync', dialog);
-  return { dialog, clicked };
-}
-
-async function closeAndWait({ dialog, clicked }) {
-  await eventually(async () => assert.equal(visibleWindows().includes(dialog), false, 'the dialog is closed'));
-  await clicked;
-}
+const openFolderDialog = () =>
+  openNativeDialog(session, async () =>
+    (await driver.findElement(By.xpath("//section[@id='live']//button[.='📁 Chọn thư mục']"))).click(),
+  );
 
 test('cancelling the folder dialog changes nothing', async () => {
   const before = await driver.findElement(By.id('live')).getAttribute('innerHTML');
   assert.equal(await (await folderLine()).getText(), NO_FOLDER);
   const opened = await openFolderDialog();
   xdotool('key', 'Escape');
-  await closeAndWait(opened);
+  await nativeDialogClosed(session, opened);
   await sleep(300);
   assert.equal(await driver.findElement(By.id('live')).getAttribute('innerHTML'), before);
 });
@@ -183,8 +147,8 @@ test('a folder picked in the dialog shows its summary, with the warning colour b
   await sleep(300);
   xdotool('key', 'Return');
   await sleep(1000);
-  if (visibleWindows().includes(opened.dialog)) xdotool('key', 'Return');
-  await closeAndWait(opened);
+  if (visibleWindowsOf(session).includes(opened.dialog)) xdotool('key', 'Return');
+  await nativeDialogClosed(session, opened);
   const expected = `${sources} (21 files (.md/.txt/.pdf) · ⚠️ vượt quá 20 files — chỉ 20 files đầu được dùng · ~63 words)`;
   await eventually(async () => assert.equal(await (await folderLine()).getText(), expected), STEP_MS);
   assert.equal(await colourOf(await folderLine()), 'rgb(220, 53, 69)');
@@ -192,7 +156,7 @@ test('a folder picked in the dialog shows its summary, with the warning colour b
   // A second dialog, cancelled, keeps the folder.
   const again = await openFolderDialog();
   xdotool('key', 'Escape');
-  await closeAndWait(again);
+  await nativeDialogClosed(session, again);
   await sleep(300);
   assert.equal(await (await folderLine()).getText(), expected);
 });
@@ -207,9 +171,9 @@ test('the window answers while a large folder is counted', async () => {
   await sleep(300);
   xdotool('key', 'Return');
   await sleep(1000);
-  if (visibleWindows().includes(opened.dialog)) xdotool('key', 'Return');
+  if (visibleWindowsOf(session).includes(opened.dialog)) xdotool('key', 'Return');
   // The dialog closes at once; the count goes on off the page's thread.
-  await closeAndWait(opened);
+  await nativeDialogClosed(session, opened);
   const counting = `${big} (đang đếm file…)`;
   assert.equal(await (await folderLine()).getText(), counting);
   // Another control is handled meanwhile: the scope card folds.
